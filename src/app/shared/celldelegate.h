@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// The cell drawing shared by every grid of the program: the platform's
+// drawing, then orange lines along the bottom and right edges of an
+// unselected cell, or a green fill with the text in red for a selected one.
+class CellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+
+  static QColor lineColour() { return QColor(255, 150, 50); }
+  static QColor selectedFill() { return QColor(50, 255, 50); }
+  static QColor selectedText() { return QColor(255, 50, 50); }
+};

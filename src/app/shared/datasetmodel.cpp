@@ -1,0 +1,53 @@
+#include "app/shared/datasetmodel.h"
+
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DatasetModel::setDataset(engine::Dataset* ds) {
+  for (const auto& l : links_) disconnect(l);
+  links_.clear();
+  ds_ = ds;
+  if (ds) {
+    links_ << connect(ds, &engine::Dataset::reloaded, this, &DatasetModel::resetFromDataset);
+    links_ << connect(ds, &engine::Dataset::rowRemoved, this, [this](int row) {
+      beginRemoveRows(QModelIndex(), row, row);
+      rows_ = ds_ ? ds_->recordCount() : 0;
+      endRemoveRows();
+    });
+    links_ << connect(ds, &engine::Dataset::rowChanged, this, [this](int row) {
+      emit dataChanged(index(row, 0), index(row, std::max(0, cols_ - 1)));
+    });
+  }
+  resetFromDataset();
+}
+
+void DatasetModel::resetFromDataset() {
+  beginResetModel();
+  rows_ = ds_ && ds_->isOpen() ? ds_->recordCount() : 0;
+  cols_ = ds_ && ds_->isOpen() ? ds_->fieldCount() : 0;
+  endResetModel();
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : cols_;
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+  if (!ds_ || !index.isValid() || index.row() >= rows_ || index.column() >= cols_)
+    return QVariant();
+  if (role == Qt::DisplayRole) return ds_->displayText(index.row(), index.column());
+  if (role == RawRole) return ds_->value(index.row(), index.column());
+  return QVariant();
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && ds_ && section < cols_) {
+    if (role == Qt::DisplayRole) return ds_->fieldName(section);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  }
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) return QString();
+  return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,147 @@
+#include "engine/connection.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+#include "engine/error.h"
+#include "engine/statement.h"
+
+namespace engine {
+
+Value ResultSet::value(int row, const QString& column) const {
+  const int c = int(columns.indexOf(column));
+  if (c < 0) throw EngineError(QStringLiteral("字段“%1”不存在").arg(column));
+  return at(row, c);
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+namespace {
+
+QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+void pragma(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : "pragma failed");
+    sqlite3_free(err);
+    throw EngineError(msg);
+  }
+}
+
+}  // namespace
+
+void applyKey(sqlite3* db, const QString& key) {
+  const QByteArray k = key.toUtf8();
+  if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK)
+    throw EngineError(sqliteMessage(db));
+  // The cipher settings are not stored in the file: every open sets them.
+  pragma(db, "PRAGMA cipher_page_size = 4096");
+  pragma(db, "PRAGMA cache_size = -65536");
+  // Refuse to run on a library without encryption (plain SQLite answers
+  // nothing here and would write the file in the clear).
+  sqlite3_stmt* st = nullptr;
+  bool hasCipher = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK) {
+    hasCipher = sqlite3_step(st) == SQLITE_ROW;
+  }
+  sqlite3_finalize(st);
+  if (!hasCipher) throw EngineError(QStringLiteral("数据库引擎不支持加密"));
+}
+
+void Connection::openHandle(const QString& path, const QString& key, bool create) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  const QByteArray p = path.toUtf8();
+  if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db);
+    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, msg));
+  }
+  try {
+    applyKey(db, key);
+    // A wrong key or a file that is not a database shows at the first read.
+    pragma(db, "select count(*) from sqlite_master");
+  } catch (const EngineError& e) {
+    sqlite3_close_v2(db);
+    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, e.message()));
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+  db_ = db;
+}
+
+void Connection::connect(const QString& path, const QString& key) {
+  disconnect();
+  if (!QFileInfo(path).isFile())
+    throw EngineError(QStringLiteral("数据文件不存在：%1").arg(path));
+  openHandle(path, key, false);
+  path_ = path;
+  key_ = key;
+}
+
+void Connection::disconnect() {
+  if (!db_) return;
+  emit aboutToDisconnect();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  txDepth_ = 0;
+}
+
+void Connection::reconnect() { connect(path_, key_); }
+
+void Connection::createFile(const QString& path, const QString& key) {
+  if (QFileInfo::exists(path)) throw EngineError(QStringLiteral("文件已存在：%1").arg(path));
+  Connection c;
+  c.openHandle(path, key, true);
+}
+
+void Connection::fail(const QString& context) const {
+  QString msg = db_ ? sqliteMessage(db_) : QStringLiteral("数据库未连接");
+  if (!context.isEmpty()) msg = context + QStringLiteral("：") + msg;
+  throw EngineError(msg);
+}
+
+int Connection::execute(const QString& sql, const Params& params) {
+  Statement st(*this, sql);
+  st.bind(params);
+  st.run();
+  return sqlite3_changes(db_);
+}
+
+ResultSet Connection::select(const QString& sql, const Params& params) {
+  Statement st(*this, sql);
+  st.bind(params);
+  return st.readAll();
+}
+
+Value Connection::scalar(const QString& sql, const Params& params) {
+  const ResultSet rs = select(sql, params);
+  if (rs.rowCount() == 0 || rs.columns.isEmpty()) return Value();
+  return rs.at(0, 0);
+}
+
+qint64 Connection::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Connection::transaction(const std::function<void()>& fn) {
+  if (!db_) fail();
+  const bool outer = txDepth_ == 0;
+  if (outer) execute(QStringLiteral("BEGIN IMMEDIATE"));
+  ++txDepth_;
+  try {
+    fn();
+  } catch (...) {
+    --txDepth_;
+    if (outer && db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  --txDepth_;
+  if (outer) execute(QStringLiteral("COMMIT"));
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "engine/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The rows of one select, as read from the engine.
+struct ResultSet {
+  QStringList columns;
+  std::vector<ColumnType> types;
+  std::vector<Value> cells;  // row-major, columns.size() values per row
+  int rowCount() const { return columns.isEmpty() ? 0 : int(cells.size() / columns.size()); }
+  const Value& at(int row, int col) const { return cells[size_t(row) * columns.size() + col]; }
+  Value value(int row, const QString& column) const;
+};
+
+// One connection to an encrypted data file. Every dataset of the program
+// uses the one connection of the data module.
+class Connection : public QObject {
+  Q_OBJECT
+
+ public:
+  Connection();
+  ~Connection() override;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens an existing data file with the key. Never creates a file. Throws
+  // EngineError for a missing file, a wrong key or a file that is not a
+  // database; the connection then stays closed.
+  void connect(const QString& path, const QString& key);
+  void disconnect();
+  void reconnect();  // same path and key as the last connect
+  bool isConnected() const { return db_ != nullptr; }
+  QString path() const { return path_; }
+
+  // Runs a statement that returns no rows; returns the number of changed rows.
+  int execute(const QString& sql, const Params& params = {});
+  // Runs a select and reads all of its rows.
+  ResultSet select(const QString& sql, const Params& params = {});
+  // First value of the first row, or null.
+  Value scalar(const QString& sql, const Params& params = {});
+  qint64 lastInsertRowId() const;
+
+  // Runs fn inside one transaction: all of its statements or none.
+  void transaction(const std::function<void()>& fn);
+  bool inTransaction() const { return txDepth_ > 0; }
+
+  // Creates a new, empty data file keyed with key (used by the build and by
+  // tests); fails if the file exists.
+  static void createFile(const QString& path, const QString& key);
+
+  sqlite3* handle() const { return db_; }
+
+ signals:
+  // Emitted before the connection closes; datasets close themselves.
+  void aboutToDisconnect();
+
+ private:
+  friend class Statement;
+  void openHandle(const QString& path, const QString& key, bool create);
+  [[noreturn]] void fail(const QString& context = QString()) const;
+
+  sqlite3* db_ = nullptr;
+  QString path_;
+  QString key_;
+  int txDepth_ = 0;
+};
+
+// Applies the key and the cipher settings that every open must use.
+void applyKey(sqlite3* db, const QString& key);
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace engine {
+
+// A client-side filter on a dataset: conditions on columns joined by and /
+// or. Values are compared as values of the column's type, never pasted into
+// an expression, so quotes and wildcards in a value mean nothing.
+class Filter {
+ public:
+  enum class Op { Ge, Le, Eq, Contains };
+
+  Filter() = default;  // the empty filter keeps every row
+  static Filter cond(const QString& column, Op op, const Value& value);
+  static Filter all(std::vector<Filter> parts);  // and
+  static Filter any(std::vector<Filter> parts);  // or
+  // Rows whose column lies from..to, both inclusive.
+  static Filter range(const QString& column, const Value& from, const Value& to);
+  // Rows in which at least one of the columns contains text.
+  static Filter containsAny(const QStringList& columns, const QString& text);
+
+  bool isEmpty() const { return kind_ == Kind::None; }
+
+  // Resolves column names and converts the values to the columns' types;
+  // throws EngineError for an unknown column or a value that does not fit.
+  struct Bound;
+  std::shared_ptr<const Bound> bind(const QStringList& columns,
+                                    const std::vector<ColumnType>& types) const;
+
+ private:
+  enum class Kind { None, Cond, And, Or };
+  Kind kind_ = Kind::None;
+  QString column_;
+  Op op_ = Op::Eq;
+  Value value_;
+  std::vector<Filter> parts_;
+  friend struct FilterBinder;
+};
+
+// A filter bound to the columns of one result: evaluates a row.
+struct Filter::Bound {
+  virtual ~Bound() = default;
+  virtual bool matches(const Value* row) const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include "engine/error.h"
+
+namespace engine {
+
+Statement::Statement(Connection& c, const QString& sql) : c_(c), sql_(sql) {
+  if (!c.handle()) throw EngineError(QStringLiteral("数据库未连接"));
+  const QByteArray s = sql.toUtf8();
+  if (sqlite3_prepare_v2(c.handle(), s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK)
+    c.fail();
+}
+
+Statement::~Statement() { sqlite3_finalize(st_); }
+
+void Statement::bind(const Params& params) {
+  const int n = sqlite3_bind_parameter_count(st_);
+  for (int i = 1; i <= n; ++i) {
+    const char* rawName = sqlite3_bind_parameter_name(st_, i);
+    const QString name = QString::fromUtf8(rawName ? rawName + 1 : "");
+    const Value* v = nullptr;
+    for (const auto& p : params)
+      if (p.first.compare(name, Qt::CaseInsensitive) == 0) v = &p.second;
+    if (!v) throw EngineError(QStringLiteral("参数 :%1 没有值").arg(name));
+    int rc = SQLITE_OK;
+    if (v->isNull() || !v->isValid()) {
+      rc = sqlite3_bind_null(st_, i);
+    } else {
+      switch (v->typeId()) {
+        case QMetaType::Bool:
+          rc = sqlite3_bind_int(st_, i, v->toBool() ? 1 : 0);
+          break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(st_, i, v->toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(st_, i, v->toDouble());
+          break;
+        default: {
+          QString text;
+          if (v->typeId() == QMetaType::QDate) text = v->toDate().toString(kDateFormat);
+          else if (v->typeId() == QMetaType::QDateTime)
+            text = v->toDateTime().toString(kDateTimeFormat);
+          else text = v->toString();
+          const QByteArray b = text.toUtf8();
+          rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) c_.fail();
+  }
+}
+
+void Statement::run() {
+  int rc;
+  while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) c_.fail();
+}
+
+ResultSet Statement::readAll() {
+  ResultSet rs;
+  const int n = sqlite3_column_count(st_);
+  rs.types.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    rs.columns << QString::fromUtf8(sqlite3_column_name(st_, i));
+    const char* decl = sqlite3_column_decltype(st_, i);
+    rs.types.push_back(columnTypeFromDecl(QString::fromUtf8(decl ? decl : "")));
+  }
+  int rc;
+  while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    for (int i = 0; i < n; ++i) {
+      const ColumnType t = rs.types[size_t(i)];
+      switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_NULL:
+          rs.cells.emplace_back();
+          break;
+        case SQLITE_INTEGER: {
+          const qint64 v = sqlite3_column_int64(st_, i);
+          if (t == ColumnType::Bool) rs.cells.emplace_back(v != 0);
+          else if (t == ColumnType::Money || t == ColumnType::Decimal)
+            rs.cells.emplace_back(double(v));
+          else rs.cells.emplace_back(v);
+          break;
+        }
+        case SQLITE_FLOAT:
+          rs.cells.emplace_back(sqlite3_column_double(st_, i));
+          break;
+        default: {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+          const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st_, i));
+          if (t == ColumnType::Date || t == ColumnType::DateTime) {
+            const QDateTime dt = parseDateTime(s);
+            if (!dt.isValid()) rs.cells.emplace_back(s);
+            else if (t == ColumnType::Date && dt.time() == QTime(0, 0))
+              rs.cells.emplace_back(dt.date());
+            else rs.cells.emplace_back(dt);
+          } else {
+            rs.cells.emplace_back(s);
+          }
+        }
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) c_.fail();
+  return rs;
+}
+
+}  // namespace engine

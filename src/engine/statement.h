@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/connection.h"
+
+namespace engine {
+
+// A prepared statement on a connection; finalised when it goes out of scope.
+class Statement {
+ public:
+  Statement(Connection& c, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Binds every ":name" of the statement. A parameter of the statement that
+  // is not given is an error, so that a misspelt name cannot pass silently.
+  void bind(const Params& params);
+  void run();
+  ResultSet readAll();
+
+ private:
+  Connection& c_;
+  sqlite3_stmt* st_ = nullptr;
+  QString sql_;
+};
+
+}  // namespace engine

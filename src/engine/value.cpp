@@ -1,0 +1,118 @@
+#include "engine/value.h"
+
+#include <cmath>
+
+#include "engine/error.h"
+
+namespace engine {
+
+ColumnType columnTypeFromDecl(const QString& decl) {
+  const QString d = decl.trimmed().toUpper();
+  if (d.isEmpty()) return ColumnType::Unknown;
+  if (d.startsWith(QStringLiteral("DATETIME"))) return ColumnType::DateTime;
+  if (d.startsWith(QStringLiteral("DATE"))) return ColumnType::Date;
+  if (d.startsWith(QStringLiteral("MONEY"))) return ColumnType::Money;
+  if (d.startsWith(QStringLiteral("BOOLEAN"))) return ColumnType::Bool;
+  if (d.startsWith(QStringLiteral("INTEGER"))) return ColumnType::Integer;
+  if (d.startsWith(QStringLiteral("DOUBLE")) || d.startsWith(QStringLiteral("REAL")))
+    return ColumnType::Decimal;
+  if (d.startsWith(QStringLiteral("TEXT"))) return ColumnType::Text;
+  return ColumnType::Unknown;
+}
+
+QDateTime parseDateTime(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.size() == 10) {
+    const QDate d = QDate::fromString(t, kDateFormat);
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+  }
+  if (t.size() == 19) return QDateTime::fromString(t, kDateTimeFormat);
+  return QDateTime();
+}
+
+namespace {
+
+[[noreturn]] void conversionError(const Value& v, const char* what) {
+  throw EngineError(QStringLiteral("“%1”不是有效的%2").arg(v.toString(), QString::fromUtf8(what)));
+}
+
+}  // namespace
+
+Value toColumnType(const Value& v, ColumnType type) {
+  if (v.isNull() || !v.isValid()) return Value();
+  switch (type) {
+    case ColumnType::Text:
+      return v.typeId() == QMetaType::QDate       ? Value(v.toDate().toString(kDateFormat))
+             : v.typeId() == QMetaType::QDateTime ? Value(v.toDateTime().toString(kDateTimeFormat))
+                                                  : Value(v.toString());
+    case ColumnType::Integer: {
+      if (v.typeId() == QMetaType::Bool) return Value(qint64(v.toBool() ? 1 : 0));
+      bool ok = false;
+      const qint64 i = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok)
+                                                        : v.toLongLong(&ok);
+      if (!ok) conversionError(v, "整数");
+      return Value(i);
+    }
+    case ColumnType::Decimal:
+    case ColumnType::Money: {
+      bool ok = false;
+      const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok)
+                                                        : v.toDouble(&ok);
+      if (!ok || !std::isfinite(d)) conversionError(v, "数值");
+      return Value(type == ColumnType::Money ? roundMoney(d) : d);
+    }
+    case ColumnType::Date:
+    case ColumnType::DateTime: {
+      QDateTime dt;
+      if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
+      else if (v.typeId() == QMetaType::QDateTime) dt = v.toDateTime();
+      else dt = parseDateTime(v.toString());
+      if (!dt.isValid()) conversionError(v, "日期");
+      if (type == ColumnType::Date && dt.time() == QTime(0, 0)) return Value(dt.date());
+      return Value(dt);
+    }
+    case ColumnType::Bool:
+      if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return Value(s == QStringLiteral("true") || s == QStringLiteral("1") ||
+                     s == QStringLiteral("yes"));
+      }
+      return Value(v.toBool());
+    case ColumnType::Unknown:
+      return v;
+  }
+  return v;
+}
+
+QString displayText(const Value& v, ColumnType type) {
+  if (v.isNull() || !v.isValid()) return QString();
+  switch (v.typeId()) {
+    case QMetaType::QDate:
+      return v.toDate().toString(kDateFormat);
+    case QMetaType::QDateTime:
+      return v.toDateTime().toString(kDateTimeFormat);
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+      if (type == ColumnType::Money) return QString::number(v.toDouble(), 'f', 2);
+      return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+      if (type == ColumnType::Money) return QString::number(v.toDouble(), 'f', 2);
+      return v.toString();
+    default:
+      return v.toString();
+  }
+}
+
+double roundMoney(double v) {
+  // Round half away from zero on the decimal text, so that 2.675 (stored as
+  // 2.67499999...) still becomes 2.68 as the user typed it.
+  const double scaled = v * 100.0;
+  double r = std::round(scaled);
+  if (std::fabs(scaled - r) > 0.5 - 1e-7 && std::fabs(scaled - r) < 0.5 + 1e-7)
+    r = scaled > 0 ? std::floor(scaled) + 1 : std::ceil(scaled) - 1;
+  return r / 100.0;
+}
+
+}  // namespace engine

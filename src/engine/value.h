@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace engine {
+
+// A field value: null (invalid QVariant), qint64, double, QString, QDate,
+// QDateTime or bool.
+using Value = QVariant;
+
+// Named statement parameters, ":name" in the statement text; names are
+// given without the colon.
+using Params = QList<QPair<QString, Value>>;
+
+// Column types as declared in the schema. Money keeps two decimals.
+enum class ColumnType { Unknown, Text, Integer, Decimal, Money, Date, DateTime, Bool };
+
+// Maps a declared column type ("TEXT", "MONEY", "DATE", ...) to ColumnType.
+ColumnType columnTypeFromDecl(const QString& decl);
+
+// Text forms used everywhere: dates "yyyy-MM-dd", date-times
+// "yyyy-MM-dd hh:mm:ss".
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// Parses "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss"; invalid on anything else.
+QDateTime parseDateTime(const QString& text);
+
+// Converts a value to the storage form of a column type; throws EngineError
+// when the value cannot be converted (for example "2026-13-45" for a date).
+Value toColumnType(const Value& v, ColumnType type);
+
+// The text a grid or a report shows for a value.
+QString displayText(const Value& v, ColumnType type);
+
+// Money is rounded to two decimals, half away from zero.
+double roundMoney(double v);
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "platform/services.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/inputmethods.h"
+
+namespace platform {
+
+namespace {
+
+class RealMessages final : public MessageService {
+ public:
+  bool show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
+            bool okCancel) override {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(icon == Icon::Error      ? QMessageBox::Critical
+                : icon == Icon::Question ? QMessageBox::Question
+                : icon == Icon::Warning  ? QMessageBox::Warning
+                                         : QMessageBox::Information);
+    if (okCancel) {
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+      box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    } else {
+      box.setStandardButtons(QMessageBox::Ok);
+      box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    }
+    return box.exec() == QMessageBox::Ok;
+  }
+};
+
+class RealFiles final : public FileDialogService {
+ public:
+  QString openFile(QWidget* parent, const QString& caption, const QString& folder,
+                   const QString& filter) override {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+  }
+  QString saveFile(QWidget* parent, const QString& caption, const QString& suggested,
+                   const QString& filter, QString* chosenFilter) override {
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, chosenFilter);
+  }
+  QString folder(QWidget* parent, const QString& caption, const QString& start) override {
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+  }
+};
+
+class RealModal final : public ModalService {
+ public:
+  int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+class RealPrinter final : public PrinterDialogService {
+ public:
+  bool setup(QPrinter* printer, QWidget* parent) override {
+    QPrintDialog dlg(printer, parent);
+    dlg.setWindowTitle(QStringLiteral("打印机和页面设置"));
+    return dlg.exec() == QDialog::Accepted;
+  }
+};
+
+class RealClock final : public Clock {
+ public:
+  QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class RealDesktop final : public DesktopService {
+ public:
+  bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+Services g_services;
+
+}  // namespace
+
+Services& services() { return g_services; }
+
+void installRealServices() {
+  static RealMessages messages;
+  static RealFiles files;
+  static RealModal modal;
+  static RealPrinter printer;
+  static RealClock clock;
+  static RealDesktop desktop;
+  g_services.messages = &messages;
+  g_services.files = &files;
+  g_services.modal = &modal;
+  g_services.printer = &printer;
+  g_services.clock = &clock;
+  g_services.desktop = &desktop;
+  g_services.inputMethods = &systemInputMethods();
+}
+
+void errorBox(QWidget* parent, const QString& text) {
+  services().messages->show(parent, Icon::Error, kCaption, text, false);
+}
+
+void warningBox(QWidget* parent, const QString& text) {
+  services().messages->show(parent, Icon::Warning, kCaption, text, false);
+}
+
+bool questionBox(QWidget* parent, const QString& text) {
+  return services().messages->show(parent, Icon::Question, kCaption, text, true);
+}
+
+int execModal(QDialog* dialog) { return services().modal->exec(dialog); }
+
+QDate today() { return services().clock->today(); }
+QDateTime now() { return services().clock->now(); }
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/context.h"
+#include "app/tovikDM.h"
+#include "app/windows.h"
+#include "engine/connection.h"
+#include "logic/settings.h"
+#include "platform/testing.h"
+
+namespace testsupport {
+
+// A program folder in a temporary directory with a fresh data file at
+// data/car.cld; the executable's path is folder + "lumora".
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const QString& subfolder = QString());
+  logic::ProgramPaths paths;
+  QString key() const { return logic::Settings::defaultDatabaseKey(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Copies a fresh data file (made once per process) to path.
+void copyFreshDataFile(const QString& path);
+
+// A whole program on the offscreen platform: doubles answering dialogs, a
+// program folder, the connected data module, the session and, on demand,
+// every window.
+class TestApp {
+ public:
+  TestApp();
+  ~TestApp();
+  Windows& windows();  // creates them at first use
+
+  platform::testing::Doubles doubles;
+  ProgramFolder folder;
+  logic::Settings settings;
+  TtovikDMForm dm;
+  Session session;
+  AppContext ctx;
+
+  // Direct data-file access for arranging and asserting.
+  int exec(const QString& sql, const engine::Params& params = {});
+  engine::ResultSet rows(const QString& sql, const engine::Params& params = {});
+  qint64 count(const QString& table);
+
+ private:
+  std::unique_ptr<Windows> windows_;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  TestApp app;
+};
+
+}  // namespace testsupport
