@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
-#include <memory>
 
 #include "app/login.h"
 #include "app/tovikDM.h"
@@ -20,11 +19,9 @@ QLabel* makeSplash() {
   auto* splash = new QLabel;
   splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   splash->setFixedSize(400, 60);
-  const QPixmap pic(QStringLiteral(":/pictures/splash.png"));
-  if (!pic.isNull()) splash->setPixmap(pic.scaled(400, 60));
-  else splash->setText(QStringLiteral("Lumora车辆管理系统  正在启动……"));
+  splash->setText(QStringLiteral("Lumora车辆管理系统  正在启动……"));
   splash->setAlignment(Qt::AlignCenter);
-  splash->setStyleSheet(QStringLiteral("background:#2e7d32;color:white;font-size:16px;"));
+  splash->setStyleSheet(QStringLiteral("background:#2e7d32;color:white;font-size:18px;"));
   if (const QScreen* s = QGuiApplication::primaryScreen())
     splash->move(s->geometry().center() - splash->rect().center());
   return splash;
@@ -34,6 +31,7 @@ QLabel* makeSplash() {
 
 void setUpApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Lumora车辆管理系统"));
+  app.setApplicationDisplayName(QStringLiteral("Lumora车辆管理系统"));
   // A Latin face first, so that digits inside Chinese runs keep their glyphs;
   // the Simplified Chinese face explicitly, whatever the locale.
   QFont f(QStringLiteral("DejaVu Sans"));
@@ -44,35 +42,49 @@ void setUpApplication(QApplication& app) {
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
 }
 
+Program::Program(const logic::ProgramPaths& paths)
+    : settings_(paths.settingsFile()),
+      dm_(std::make_unique<TtovikDMForm>()),
+      ctx_{*dm_, session_, paths, settings_, nullptr, QString()} {}
+
+Program::~Program() {
+  windows_.reset();
+  if (dm_) dm_->mainADOC.disconnect();
+}
+
+bool Program::start() {
+  splash_.reset(makeSplash());
+  ctx_.splash = splash_.get();
+  splash_->show();
+  splash_->repaint();
+  QApplication::processEvents();
+  try {
+    dm_->connect(ctx_.paths.dataFile(), settings_.databaseKey());
+    ctx_.inputMethod = settings_.inputMethod();
+    windows_ = std::make_unique<Windows>(ctx_);
+  } catch (const engine::EngineError& e) {
+    windows_.reset();
+    splash_->hide();
+    platform::errorBox(nullptr, e.message());
+    dm_->mainADOC.disconnect();
+    return false;
+  }
+  return true;
+}
+
+void Program::showLogin() {
+  windows_->login->show();
+}
+
 int runProgram(QApplication& app) {
   setUpApplication(app);
   platform::installRealServices();
-
-  std::unique_ptr<QLabel> splash(makeSplash());
-  splash->show();
-  splash->repaint();
-  QApplication::processEvents();
-
-  const logic::ProgramPaths paths =
-      logic::ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
-  logic::Settings settings(paths.settingsFile());
-  TtovikDMForm dm;
-  Session session;
-  AppContext ctx{dm, session, paths, settings, nullptr, QString()};
-  std::unique_ptr<Windows> windows;
-  try {
-    dm.connect(paths.dataFile(), settings.databaseKey());
-    ctx.inputMethod = settings.inputMethod();
-    windows = std::make_unique<Windows>(ctx);
-  } catch (const engine::EngineError& e) {
-    splash->hide();
-    platform::errorBox(nullptr, e.message());
-    return 1;
-  }
-  QObject::connect(windows->login, &QDialog::finished, &app, [&] {
-    dm.mainADOC.disconnect();
+  Program program(logic::ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath()));
+  if (!program.start()) return 1;
+  QObject::connect(program.windows()->login, &QDialog::finished, &app, [&] {
+    program.dm().mainADOC.disconnect();
     app.quit();
   });
-  windows->login->show();
+  program.showLogin();
   return app.exec();
 }

@@ -20,8 +20,7 @@ QList<QPair<QString, qint64>> tableCounts(Connection& c) {
     // Table names come from the file's own catalogue, bracketed as identifiers.
     QString quoted = t;
     quoted.replace(QStringLiteral("]"), QStringLiteral("]]"));
-    out.append({t, c.scalar(QStringLiteral("select count(*) from [") + quoted +
-                            QStringLiteral("]"))
+    out.append({t, c.scalar(QStringLiteral("select count(*) from [") + quoted + QStringLiteral("]"))
                        .toLongLong()});
   }
   return out;
@@ -38,6 +37,8 @@ void compactInto(const QString& src, const QString& dst, const QString& key) {
       c.connect(src, key);
       before = tableCounts(c);
       const qint64 version = c.scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
+      // The connection never creates files; make the empty target first.
+      Connection::createFile(dst, key);
       c.execute(QStringLiteral("ATTACH DATABASE :path AS compacted KEY :key"),
                 {{QStringLiteral("path"), dst}, {QStringLiteral("key"), key}});
       c.execute(QStringLiteral("PRAGMA compacted.cipher_page_size = 4096"));

@@ -23,7 +23,9 @@ Connection::~Connection() {
 
 namespace {
 
-QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString sqliteMessage(sqlite3* db) {
+  return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 void pragma(sqlite3* db, const char* sql) {
   char* err = nullptr;
@@ -78,8 +80,7 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
 
 void Connection::connect(const QString& path, const QString& key) {
   disconnect();
-  if (!QFileInfo(path).isFile())
-    throw EngineError(QStringLiteral("数据文件不存在：%1").arg(path));
+  if (!QFileInfo(path).isFile()) throw EngineError(QStringLiteral("数据文件不存在：%1").arg(path));
   openHandle(path, key, false);
   path_ = path;
   key_ = key;
@@ -93,7 +94,9 @@ void Connection::disconnect() {
   txDepth_ = 0;
 }
 
-void Connection::reconnect() { connect(path_, key_); }
+void Connection::reconnect() {
+  connect(path_, key_);
+}
 
 void Connection::createFile(const QString& path, const QString& key) {
   if (QFileInfo::exists(path)) throw EngineError(QStringLiteral("文件已存在：%1").arg(path));
@@ -126,7 +129,9 @@ Value Connection::scalar(const QString& sql, const Params& params) {
   return rs.at(0, 0);
 }
 
-qint64 Connection::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+qint64 Connection::lastInsertRowId() const {
+  return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
 
 void Connection::transaction(const std::function<void()>& fn) {
   if (!db_) fail();

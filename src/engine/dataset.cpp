@@ -217,13 +217,17 @@ QString Dataset::fieldText(const QString& name) const {
   return engine::displayText(field(name), i >= 0 ? types_[size_t(i)] : ColumnType::Unknown);
 }
 
-const Value& Dataset::value(int row, int col) const { return rowPtr(rowIndex(row))[col]; }
+const Value& Dataset::value(int row, int col) const {
+  return rowPtr(rowIndex(row))[col];
+}
 
 QString Dataset::displayText(int row, int col) const {
   return engine::displayText(value(row, col), types_[size_t(col)]);
 }
 
-qint64 Dataset::rowId(int row) const { return isEditable() ? rowids_[size_t(rowIndex(row))] : -1; }
+qint64 Dataset::rowId(int row) const {
+  return isEditable() ? rowids_[size_t(rowIndex(row))] : -1;
+}
 
 void Dataset::deleteCurrent() {
   requireEditable();
@@ -311,8 +315,10 @@ void Dataset::post() {
       p.append({pn, it.value()});
     }
     QString sql = QStringLiteral("insert into [") + baseTable_ + QStringLiteral("]");
-    if (edits_.isEmpty()) sql += QStringLiteral(" default values");
-    else sql += QStringLiteral(" (") + cols + QStringLiteral(") values(") + vals + QStringLiteral(")");
+    if (edits_.isEmpty())
+      sql += QStringLiteral(" default values");
+    else
+      sql += QStringLiteral(" (") + cols + QStringLiteral(") values(") + vals + QStringLiteral(")");
     c_.execute(sql, p);
     const qint64 rid = c_.lastInsertRowId();
     state_ = State::Browse;

@@ -51,10 +51,10 @@ int compareValues(const Value& a, const Value& b, ColumnType type) {
   switch (type) {
     case ColumnType::Date:
     case ColumnType::DateTime: {
-      const QDateTime x = a.typeId() == QMetaType::QDate ? QDateTime(a.toDate(), QTime(0, 0))
-                                                          : a.toDateTime();
-      const QDateTime y = b.typeId() == QMetaType::QDate ? QDateTime(b.toDate(), QTime(0, 0))
-                                                          : b.toDateTime();
+      const QDateTime x =
+          a.typeId() == QMetaType::QDate ? QDateTime(a.toDate(), QTime(0, 0)) : a.toDateTime();
+      const QDateTime y =
+          b.typeId() == QMetaType::QDate ? QDateTime(b.toDate(), QTime(0, 0)) : b.toDateTime();
       return x < y ? -1 : (y < x ? 1 : 0);
     }
     case ColumnType::Integer:
@@ -78,8 +78,7 @@ struct CondBound : Filter::Bound {
   bool matches(const Value* row) const override {
     const Value& v = row[col];
     if (v.isNull() || !v.isValid()) return false;
-    if (op == Filter::Op::Contains)
-      return displayText(v, type).contains(text, Qt::CaseInsensitive);
+    if (op == Filter::Op::Contains) return displayText(v, type).contains(text, Qt::CaseInsensitive);
     const int c = compareValues(v, value, type);
     return op == Filter::Op::Eq ? c == 0 : op == Filter::Op::Ge ? c >= 0 : c <= 0;
   }

@@ -13,7 +13,9 @@ Statement::Statement(Connection& c, const QString& sql) : c_(c), sql_(sql) {
     c.fail();
 }
 
-Statement::~Statement() { sqlite3_finalize(st_); }
+Statement::~Statement() {
+  sqlite3_finalize(st_);
+}
 
 void Statement::bind(const Params& params) {
   const int n = sqlite3_bind_parameter_count(st_);
@@ -44,10 +46,12 @@ void Statement::bind(const Params& params) {
           break;
         default: {
           QString text;
-          if (v->typeId() == QMetaType::QDate) text = v->toDate().toString(kDateFormat);
+          if (v->typeId() == QMetaType::QDate)
+            text = v->toDate().toString(kDateFormat);
           else if (v->typeId() == QMetaType::QDateTime)
             text = v->toDateTime().toString(kDateTimeFormat);
-          else text = v->toString();
+          else
+            text = v->toString();
           const QByteArray b = text.toUtf8();
           rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
@@ -83,10 +87,12 @@ ResultSet Statement::readAll() {
           break;
         case SQLITE_INTEGER: {
           const qint64 v = sqlite3_column_int64(st_, i);
-          if (t == ColumnType::Bool) rs.cells.emplace_back(v != 0);
+          if (t == ColumnType::Bool)
+            rs.cells.emplace_back(v != 0);
           else if (t == ColumnType::Money || t == ColumnType::Decimal)
             rs.cells.emplace_back(double(v));
-          else rs.cells.emplace_back(v);
+          else
+            rs.cells.emplace_back(v);
           break;
         }
         case SQLITE_FLOAT:
@@ -97,10 +103,12 @@ ResultSet Statement::readAll() {
           const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st_, i));
           if (t == ColumnType::Date || t == ColumnType::DateTime) {
             const QDateTime dt = parseDateTime(s);
-            if (!dt.isValid()) rs.cells.emplace_back(s);
+            if (!dt.isValid())
+              rs.cells.emplace_back(s);
             else if (t == ColumnType::Date && dt.time() == QTime(0, 0))
               rs.cells.emplace_back(dt.date());
-            else rs.cells.emplace_back(dt);
+            else
+              rs.cells.emplace_back(dt);
           } else {
             rs.cells.emplace_back(s);
           }

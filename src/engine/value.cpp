@@ -56,17 +56,20 @@ Value toColumnType(const Value& v, ColumnType type) {
     case ColumnType::Decimal:
     case ColumnType::Money: {
       bool ok = false;
-      const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok)
-                                                        : v.toDouble(&ok);
+      const double d =
+          v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
       if (!ok || !std::isfinite(d)) conversionError(v, "数值");
       return Value(type == ColumnType::Money ? roundMoney(d) : d);
     }
     case ColumnType::Date:
     case ColumnType::DateTime: {
       QDateTime dt;
-      if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
-      else if (v.typeId() == QMetaType::QDateTime) dt = v.toDateTime();
-      else dt = parseDateTime(v.toString());
+      if (v.typeId() == QMetaType::QDate)
+        dt = QDateTime(v.toDate(), QTime(0, 0));
+      else if (v.typeId() == QMetaType::QDateTime)
+        dt = v.toDateTime();
+      else
+        dt = parseDateTime(v.toString());
       if (!dt.isValid()) conversionError(v, "日期");
       if (type == ColumnType::Date && dt.time() == QTime(0, 0)) return Value(dt.date());
       return Value(dt);

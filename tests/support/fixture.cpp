@@ -33,8 +33,8 @@ ProgramFolder::ProgramFolder(const QString& subfolder) {
 }
 
 TestApp::TestApp()
-    : settings(folder.paths.settingsFile()),
-      ctx{dm, session, folder.paths, settings, nullptr, QString()} {
+    : settings(folder.paths.settingsFile()), ctx{dm,       session, folder.paths,
+                                                 settings, nullptr, QString()} {
   dm.connect(folder.paths.dataFile(), settings.databaseKey());
 }
 
