@@ -17,9 +17,12 @@ int main(int argc, char** argv) {
   bool ifMissing = false;
   QString ini, path;
   for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--if-missing")) ifMissing = true;
-    else if (args[i] == QStringLiteral("--ini") && i + 1 < args.size()) ini = args[++i];
-    else path = args[i];
+    if (args[i] == QStringLiteral("--if-missing"))
+      ifMissing = true;
+    else if (args[i] == QStringLiteral("--ini") && i + 1 < args.size())
+      ini = args[++i];
+    else
+      path = args[i];
   }
   if (path.isEmpty()) {
     std::fprintf(stderr, "usage: mkdatafile [--if-missing] [--ini file] path\n");

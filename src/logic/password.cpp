@@ -19,7 +19,9 @@ void initSodium() {
 
 }  // namespace
 
-void setHashCost(HashCost cost) { g_cost = cost; }
+void setHashCost(HashCost cost) {
+  g_cost = cost;
+}
 
 QString hashPassword(const QString& plain) {
   initSodium();

@@ -19,7 +19,9 @@ const QString DT = QStringLiteral("DATE");
 const QString DTT = QStringLiteral("DATETIME");
 const QString B = QStringLiteral("BOOLEAN");
 
-ColumnDef c(const char* name, const QString& type) { return {QString::fromUtf8(name), type}; }
+ColumnDef c(const char* name, const QString& type) {
+  return {QString::fromUtf8(name), type};
+}
 
 // Indexes on plate and date serve the per-vehicle look-ups and the totals.
 QStringList plateDateIndex(const char* table, const char* dateColumn) {
@@ -46,10 +48,10 @@ std::vector<TableDef> buildSchema() {
   t.push_back({QStringLiteral("操作人员"),
                {c("操作人员", QStringLiteral("TEXT NOT NULL UNIQUE")), c("操作密码", T)},
                {}});
-  t.push_back({QStringLiteral("用户信息"),
-               {c("用户名称", T), c("联系地址", T), c("联系电话", T), c("邮政编码", T),
-                c("Email", T)},
-               {}});
+  t.push_back(
+      {QStringLiteral("用户信息"),
+       {c("用户名称", T), c("联系地址", T), c("联系电话", T), c("邮政编码", T), c("Email", T)},
+       {}});
   t.push_back({QStringLiteral("工作人员操作权限"),
                {c("操作人员", T), c("系统功能类别", T), c("系统功能名称", T), c("操作权限", B)},
                {QStringLiteral("create index [ix_工作人员操作权限] on [工作人员操作权限] "
@@ -58,19 +60,20 @@ std::vector<TableDef> buildSchema() {
   t.push_back({QStringLiteral("车辆档案"),
                {c("车牌号码", QStringLiteral("TEXT NOT NULL UNIQUE")), c("车辆品牌", T),
                 c("车辆型号", T), c("车辆类型", T), c("车辆颜色", T), c("载重", T), c("座位数", T),
-                c("车辆油耗", T), c("初始里程", T), c("发动机号", T), c("车架号", T), c("供应商", T),
-                c("购入价格", M), c("购入日期", DT), c("驾驶员", T), c("所属部门", T), c("备注", T),
-                c("正面照片", T), c("侧面照片", T)},
+                c("车辆油耗", T), c("初始里程", T), c("发动机号", T), c("车架号", T),
+                c("供应商", T), c("购入价格", M), c("购入日期", DT), c("驾驶员", T),
+                c("所属部门", T), c("备注", T), c("正面照片", T), c("侧面照片", T)},
                {}});
   for (const char* n : {"车辆品牌", "车辆型号", "车辆类型", "车辆颜色", "部门名称"})
     t.push_back(lookupTable(n));
-  t.push_back({QStringLiteral("驾驶人员"),
-               {c("编号", kKey), c("姓名", T), c("性别", T), c("出生日期", DT), c("民族", T),
-                c("籍贯", T), c("身份证号", T), c("学历", T), c("毕业院校", T), c("联系电话", T),
-                c("手机", T), c("家庭住址", T), c("入职时间", DT), c("驾驶证号", T),
-                c("领证日期", DT), c("有效期限", T), c("准驾车型", T), c("发证机关", T),
-                c("驾龄", T), c("备注", T), c("照片", T)},
-               {QStringLiteral("create index [ix_驾驶人员_姓名] on [驾驶人员] ([姓名])")}});
+  t.push_back(
+      {QStringLiteral("驾驶人员"),
+       {c("编号", kKey),  c("姓名", T),     c("性别", T),      c("出生日期", DT), c("民族", T),
+        c("籍贯", T),     c("身份证号", T), c("学历", T),      c("毕业院校", T),  c("联系电话", T),
+        c("手机", T),     c("家庭住址", T), c("入职时间", DT), c("驾驶证号", T),  c("领证日期", DT),
+        c("有效期限", T), c("准驾车型", T), c("发证机关", T),  c("驾龄", T),      c("备注", T),
+        c("照片", T)},
+       {QStringLiteral("create index [ix_驾驶人员_姓名] on [驾驶人员] ([姓名])")}});
   t.push_back({QStringLiteral("公里数登记"),
                {c("编号", kKey), c("登记日期", DT), c("车牌号码", T), c("月初里程数", I),
                 c("月末里程数", I), c("本月里程", I), c("备注", T)},
@@ -82,10 +85,10 @@ std::vector<TableDef> buildSchema() {
                 c("提醒时间", DT), c("预警类型", T), c("备注", T)},
                plateDateIndex("车辆预警", "提醒时间")});
   for (const char* n : {"每日提醒", "车辆今日提醒"})
-    t.push_back({QString::fromUtf8(n),
-                 {c("车牌号码", T), c("驾驶员", T), c("联系电话", T), c("提醒时间", DT),
-                  c("预警类型", T)},
-                 {}});
+    t.push_back(
+        {QString::fromUtf8(n),
+         {c("车牌号码", T), c("驾驶员", T), c("联系电话", T), c("提醒时间", DT), c("预警类型", T)},
+         {}});
   {
     std::vector<ColumnDef> repair;
     for (int i = 1; i <= 10; ++i) {
@@ -100,27 +103,27 @@ std::vector<TableDef> buildSchema() {
   t.push_back(costTable("燃料费用", {c("金额", M), c("用油量", D)}));
   t.push_back(costTable("洗车费用", {c("洗车次数", I), c("单价金额", M), c("合计金额", M)}));
   t.push_back(costTable("养路费用", {c("使用单位", T), c("登记单位", T), c("金额", M)}));
-  t.push_back(costTable("轮胎费用",
-                        {c("轮胎型号", T), c("数量", I), c("单价金额", M), c("合计金额", M)}));
+  t.push_back(
+      costTable("轮胎费用", {c("轮胎型号", T), c("数量", I), c("单价金额", M), c("合计金额", M)}));
   t.push_back(costTable("保险费用", {c("费用名称", T), c("费用金额", M), c("经手人", T)}));
   t.push_back(costTable("年审费用", {c("使用单位", T), c("登记单位", T), c("金额", M)}));
   t.push_back(costTable("过路费用", {c("交费地点", T), c("费用金额", M), c("经手人", T)}));
   t.push_back(
       costTable("蓬靠费用", {c("名称", T), c("数量", I), c("单价金额", M), c("合计金额", M)}));
   t.push_back(costTable("其它费用", {c("费用名称", T), c("费用金额", M), c("经手人", T)}));
-  t.push_back({QStringLiteral("费用合计"),
-               {c("车牌号码", T), c("维修费用", M), c("加油费用", M), c("洗车费用", M),
-                c("养路费用", M), c("轮胎费用", M), c("保险费用", M), c("年审费用", M),
-                c("过路费用", M), c("蓬靠费用", M), c("其它费用", M), c("费用合计", M),
-                c("百公里油耗", T)},
-               {}});
-  t.push_back({QStringLiteral("出车登记"),
-               {c("编号", kKey), c("车牌号码", T), c("派车单号", T), c("用车部门", T),
-                c("出车时间", DTT), c("用车人", T), c("随行人员", T), c("驾驶员", T),
-                c("目的地", T), c("出车原因", T), c("出车里程", I), c("预计回车", DTT),
-                c("出车备注", T)},
-               {QStringLiteral("create index [ix_出车登记_plate] on [出车登记] ([车牌号码], [出车时间])"),
-                QStringLiteral("create index [ix_出车登记_slip] on [出车登记] ([派车单号])")}});
+  t.push_back(
+      {QStringLiteral("费用合计"),
+       {c("车牌号码", T), c("维修费用", M), c("加油费用", M), c("洗车费用", M), c("养路费用", M),
+        c("轮胎费用", M), c("保险费用", M), c("年审费用", M), c("过路费用", M), c("蓬靠费用", M),
+        c("其它费用", M), c("费用合计", M), c("百公里油耗", T)},
+       {}});
+  t.push_back(
+      {QStringLiteral("出车登记"),
+       {c("编号", kKey), c("车牌号码", T), c("派车单号", T), c("用车部门", T), c("出车时间", DTT),
+        c("用车人", T), c("随行人员", T), c("驾驶员", T), c("目的地", T), c("出车原因", T),
+        c("出车里程", I), c("预计回车", DTT), c("出车备注", T)},
+       {QStringLiteral("create index [ix_出车登记_plate] on [出车登记] ([车牌号码], [出车时间])"),
+        QStringLiteral("create index [ix_出车登记_slip] on [出车登记] ([派车单号])")}});
   t.push_back({QStringLiteral("回车登记"),
                {c("编号", kKey), c("派车单号", T), c("车牌号码", T), c("驾驶员", T),
                 c("回车时间", DTT), c("回车里程", I), c("本次行程", I), c("出车天数", T),
@@ -131,21 +134,21 @@ std::vector<TableDef> buildSchema() {
                 c("联系电话", T), c("送修日期", DT), c("经手人", T), c("预计取车", DT),
                 c("预计费用", M), c("送修原因", T), c("送修备注", T)},
                plateDateIndex("维修登记", "送修日期")});
-  t.push_back({QStringLiteral("维修取车"),
-               {c("编号", kKey), c("车牌号码", T), c("经手人", T), c("取车日期", DT),
-                c("维保费用", M), c("维保里程", T), c("维保项目", T), c("使用材料", T),
-                c("取车备注", T)},
-               plateDateIndex("维修取车", "取车日期")});
+  t.push_back(
+      {QStringLiteral("维修取车"),
+       {c("编号", kKey), c("车牌号码", T), c("经手人", T), c("取车日期", DT), c("维保费用", M),
+        c("维保里程", T), c("维保项目", T), c("使用材料", T), c("取车备注", T)},
+       plateDateIndex("维修取车", "取车日期")});
   t.push_back({QStringLiteral("违章记录"),
                {c("编号", kKey), c("车牌号码", T), c("驾驶员", T), c("违章项目", T),
                 c("违章日期", DT), c("罚款", M), c("扣分", T), c("违章地点", T), c("备注", T)},
                plateDateIndex("违章记录", "违章日期")});
-  t.push_back({QStringLiteral("事故记录"),
-               {c("编号", kKey), c("事故编号", T), c("车牌号码", T), c("驾驶员", T),
-                c("事故日期", DT), c("发生地点", T), c("事故说明", T), c("处理情况", T),
-                c("处理结果", T), c("定损人", T), c("修理地点", T), c("责任认定", T),
-                c("保险赔偿金额", M), c("备注", T), c("照片", T)},
-               plateDateIndex("事故记录", "事故日期")});
+  t.push_back(
+      {QStringLiteral("事故记录"),
+       {c("编号", kKey), c("事故编号", T), c("车牌号码", T), c("驾驶员", T), c("事故日期", DT),
+        c("发生地点", T), c("事故说明", T), c("处理情况", T), c("处理结果", T), c("定损人", T),
+        c("修理地点", T), c("责任认定", T), c("保险赔偿金额", M), c("备注", T), c("照片", T)},
+       plateDateIndex("事故记录", "事故日期")});
   return t;
 }
 
@@ -219,14 +222,14 @@ void createDataFile(engine::Connection& c, const QString& superUserPassword) {
                 {{QStringLiteral("lb"), e.category}, {QStringLiteral("mc"), e.function}});
     c.execute(QStringLiteral("insert into [预警提醒] ([提前提醒],[每日提醒]) values(:tqtx,:mrtx)"),
               {{QStringLiteral("tqtx"), qint64(3)}, {QStringLiteral("mrtx"), true}});
-    c.execute(QStringLiteral("insert into [用户信息] ([用户名称],[联系地址],[联系电话],[邮政编码],"
-                             "[Email]) values('','','','','')"));
+    c.execute(
+        QStringLiteral("insert into [用户信息] ([用户名称],[联系地址],[联系电话],[邮政编码],"
+                       "[Email]) values('','','','','')"));
     c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(kSchemaVersion));
   });
 }
 
-void writeFreshDataFile(const QString& path, const QString& key,
-                        const QString& superUserPassword) {
+void writeFreshDataFile(const QString& path, const QString& key, const QString& superUserPassword) {
   // Written under a temporary name and renamed, so that a failure never
   // leaves a half-made data file under the real name.
   const QString tmp = path + QStringLiteral(".new");

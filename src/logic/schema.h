@@ -49,7 +49,6 @@ const QStringList& movementTables();
 void createDataFile(engine::Connection& c, const QString& superUserPassword);
 
 // Creates a fresh data file at path, keyed with key. Fails if it exists.
-void writeFreshDataFile(const QString& path, const QString& key,
-                        const QString& superUserPassword);
+void writeFreshDataFile(const QString& path, const QString& key, const QString& superUserPassword);
 
 }  // namespace logic

@@ -20,16 +20,30 @@ ProgramPaths ProgramPaths::fromExecutable(const QString& executablePath) {
   return p;
 }
 
-QString ProgramPaths::dataFile() const { return folder + QStringLiteral("data/car.cld"); }
-QString ProgramPaths::dataFolder() const { return folder + QStringLiteral("data"); }
-QString ProgramPaths::settingsFile() const { return programPath + QStringLiteral(".INI"); }
-QString ProgramPaths::manualFile() const { return folder + QStringLiteral("readme.htm"); }
-QString ProgramPaths::backupFolder() const { return folder + QStringLiteral("backup"); }
+QString ProgramPaths::dataFile() const {
+  return folder + QStringLiteral("data/car.cld");
+}
+QString ProgramPaths::dataFolder() const {
+  return folder + QStringLiteral("data");
+}
+QString ProgramPaths::settingsFile() const {
+  return programPath + QStringLiteral(".INI");
+}
+QString ProgramPaths::manualFile() const {
+  return folder + QStringLiteral("readme.htm");
+}
+QString ProgramPaths::backupFolder() const {
+  return folder + QStringLiteral("backup");
+}
 
 Settings::Settings(const QString& iniPath) : path_(iniPath) {}
 
-QString Settings::defaultDatabaseKey() { return QStringLiteral("qz47mb39xkdp"); }
-QString Settings::defaultInitialSuperUserPassword() { return QStringLiteral("9735"); }
+QString Settings::defaultDatabaseKey() {
+  return QStringLiteral("qz47mb39xkdp");
+}
+QString Settings::defaultInitialSuperUserPassword() {
+  return QStringLiteral("9735");
+}
 
 QString Settings::databaseKey() const {
   QSettings s(path_, QSettings::IniFormat);

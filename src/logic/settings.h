@@ -11,11 +11,11 @@ struct ProgramPaths {
   QString programPath;
 
   static ProgramPaths fromExecutable(const QString& executablePath);
-  QString dataFile() const;         // folder + "data/car.cld"
-  QString dataFolder() const;       // folder + "data"
-  QString settingsFile() const;     // program path + ".INI"
-  QString manualFile() const;       // folder + "readme.htm"
-  QString backupFolder() const;     // folder + "backup"
+  QString dataFile() const;      // folder + "data/car.cld"
+  QString dataFolder() const;    // folder + "data"
+  QString settingsFile() const;  // program path + ".INI"
+  QString manualFile() const;    // folder + "readme.htm"
+  QString backupFolder() const;  // folder + "backup"
 };
 
 // The settings of the installation, read through typed keys from the

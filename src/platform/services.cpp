@@ -80,7 +80,9 @@ Services g_services;
 
 }  // namespace
 
-Services& services() { return g_services; }
+Services& services() {
+  return g_services;
+}
 
 void installRealServices() {
   static RealMessages messages;
@@ -110,9 +112,15 @@ bool questionBox(QWidget* parent, const QString& text) {
   return services().messages->show(parent, Icon::Question, kCaption, text, true);
 }
 
-int execModal(QDialog* dialog) { return services().modal->exec(dialog); }
+int execModal(QDialog* dialog) {
+  return services().modal->exec(dialog);
+}
 
-QDate today() { return services().clock->today(); }
-QDateTime now() { return services().clock->now(); }
+QDate today() {
+  return services().clock->today();
+}
+QDateTime now() {
+  return services().clock->now();
+}
 
 }  // namespace platform

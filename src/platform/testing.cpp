@@ -83,6 +83,8 @@ Doubles::Doubles() : saved_(services()) {
   s.inputMethods = &inputMethods;
 }
 
-Doubles::~Doubles() { services() = saved_; }
+Doubles::~Doubles() {
+  services() = saved_;
+}
 
 }  // namespace platform::testing

@@ -50,8 +50,8 @@ void DataGrid::syncFromDataset(int row) {
     int col = 0;
     while (col < model_->columnCount() && isColumnHidden(col)) ++col;
     const QModelIndex idx = model_->index(row, std::min(col, model_->columnCount() - 1));
-    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
-                                               QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
     selectionModel()->clearSelection();
   }
@@ -69,4 +69,6 @@ void DataGrid::setColumnWidths(const QVector<int>& widths) {
   }
 }
 
-void DataGrid::centreTitles() { horizontalHeader()->setDefaultAlignment(Qt::AlignCenter); }
+void DataGrid::centreTitles() {
+  horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
