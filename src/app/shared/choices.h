@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <QStringList>
+
+class TtovikDMForm;
+
+// The plate list and the driver-name list of every drop-down in the
+// program: in table order, unsorted, read through the scratch dataset.
+QStringList plateNames(TtovikDMForm& dm);
+QStringList driverNames(TtovikDMForm& dm);
+// One column of a table in table order ("select [c] from [t]").
+QStringList columnValues(TtovikDMForm& dm, const QString& table, const QString& column);
+
+// Fills a choice-only drop-down with items and selects nothing.
+void fillChoices(QComboBox* box, const QStringList& items);
+// Selects the item equal to text, or nothing when it is not in the list.
+void selectChoice(QComboBox* box, const QString& text);

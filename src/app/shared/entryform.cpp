@@ -1,0 +1,191 @@
+#include "app/shared/entryform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTextEdit>
+
+#include "engine/value.h"
+#include "platform/services.h"
+
+namespace {
+
+class EnterChain final : public QObject {
+ public:
+  EnterChain(QObject* owner, QList<QPointer<QWidget>> order)
+      : QObject(owner), order_(std::move(order)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    if (qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QTextEdit*>(watched)) return false;
+    for (int i = 0; i < order_.size(); ++i) {
+      if (order_[i] != watched) continue;
+      for (int j = 1; j <= order_.size(); ++j) {
+        QWidget* next = order_[(i + j) % order_.size()];
+        if (next && next->isEnabled() && next->isVisibleTo(next->window())) {
+          next->setFocus(Qt::TabFocusReason);
+          if (auto* le = qobject_cast<QLineEdit*>(next)) le->selectAll();
+          break;
+        }
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QList<QPointer<QWidget>> order_;
+};
+
+}  // namespace
+
+void chainEnter(QWidget* owner, const QList<QWidget*>& order) {
+  QList<QPointer<QWidget>> guarded;
+  for (QWidget* w : order) guarded << QPointer<QWidget>(w);
+  auto* chain = new EnterChain(owner, guarded);
+  for (QWidget* w : order) {
+    w->installEventFilter(chain);
+    // A date box's inner line edit gets the key first.
+    if (auto* d = qobject_cast<QAbstractSpinBox*>(w))
+      if (auto* le = d->findChild<QLineEdit*>()) le->installEventFilter(chain);
+  }
+}
+
+void makeIntegerBox(QLineEdit* box) {
+  box->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+}
+
+void makeDecimalBox(QLineEdit* box) {
+  box->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), box));
+}
+
+MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), this));
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setValue(0);
+  connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(value()); });
+}
+
+double MoneyEdit::value() const {
+  bool ok = false;
+  const double v = text().trimmed().toDouble(&ok);
+  return ok ? engine::roundMoney(v) : 0.0;
+}
+
+void MoneyEdit::setValue(double v) {
+  setText(QString::number(engine::roundMoney(v), 'f', 2));
+}
+
+void MoneyEdit::focusOutEvent(QFocusEvent* e) {
+  const double v = value();
+  const QString shown = QString::number(v, 'f', 2);
+  if (text() != shown) setText(shown);
+  QLineEdit::focusOutEvent(e);
+}
+
+namespace {
+const QDate kNullDate(1752, 9, 14);
+}
+
+DateBox::DateBox(bool nullable, QWidget* parent) : QDateEdit(parent), nullable_(nullable) {
+  setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  setCalendarPopup(true);
+  if (nullable_) {
+    setMinimumDate(kNullDate);
+    setSpecialValueText(QStringLiteral(" "));
+  }
+  setDate(platform::services().clock ? platform::today() : QDate::currentDate());
+}
+
+bool DateBox::isNull() const {
+  return nullable_ && date() == kNullDate;
+}
+
+void DateBox::setNull() {
+  if (nullable_) setDate(kNullDate);
+}
+
+QDate DateBox::value() const {
+  return isNull() ? QDate() : date();
+}
+
+void DateBox::setValue(const QDate& d) {
+  if (!d.isValid())
+    setNull();
+  else
+    setDate(d);
+}
+
+void DateBox::keyPressEvent(QKeyEvent* e) {
+  if (nullable_ && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
+      (isNull() || lineEdit()->selectedText() == lineEdit()->text())) {
+    setNull();
+    return;
+  }
+  if (nullable_ && isNull() && !e->text().isEmpty() && e->text().at(0).isDigit()) {
+    setDate(platform::today());
+    setSelectedSection(QDateTimeEdit::YearSection);
+  }
+  QDateEdit::keyPressEvent(e);
+}
+
+QTimeEdit* makeTimeBox(QWidget* parent) {
+  auto* t = new QTimeEdit(parent);
+  t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  return t;
+}
+
+bool checkRequired(QWidget* parent, std::initializer_list<Required> fields) {
+  for (const auto& f : fields) {
+    if (!f.text.trimmed().isEmpty()) continue;
+    platform::errorBox(parent, f.caption + QStringLiteral("不能为空！"));
+    if (f.field) f.field->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  return true;
+}
+
+QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent) {
+  auto* l = new QLabel(caption, parent);
+  l->setBuddy(field);
+  return l;
+}
+
+FormGrid::FormGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {
+  grid_->setHorizontalSpacing(8);
+  grid_->setColumnMinimumWidth(2, 16);
+}
+
+void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
+  const int row = slot_ / 2, col = (slot_ % 2) * 3;
+  grid_->addWidget(captionFor(field, caption, page_), row, col);
+  if (extra) {
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(field, 1);
+    h->addWidget(extra);
+    grid_->addLayout(h, row, col + 1);
+  } else {
+    grid_->addWidget(field, row, col + 1);
+  }
+  ++slot_;
+}
+
+void FormGrid::addWide(const QString& caption, QWidget* field) {
+  if (slot_ % 2) ++slot_;
+  const int row = slot_ / 2;
+  grid_->addWidget(captionFor(field, caption, page_), row, 0);
+  grid_->addWidget(field, row, 1, 1, 4);
+  slot_ += 2;
+}
+
+void FormGrid::finish() {
+  grid_->setRowStretch(slot_ / 2 + 1, 1);
+}

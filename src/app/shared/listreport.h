@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include "app/context.h"
+#include "reports/render/layout.h"
+
+class QWidget;
+namespace engine {
+class Dataset;
+}
+
+// A printed report over a register's dataset: a layout descriptor, the
+// title set before each preview, and the preview itself.
+class ListReport : public QObject {
+  Q_OBJECT
+
+ public:
+  ListReport(AppContext& ctx, reports::ReportLayout layout);
+
+  reports::ReportLayout& layout() { return layout_; }
+  const reports::ReportLayout& layout() const { return layout_; }
+  void setTitle(const QString& text) { layout_.title.text = text; }
+  // The rows of the dataset as it is filtered and ordered now.
+  reports::RenderedReport render(const engine::Dataset& ds) const;
+  // Renders and shows the print preview; returns when it is closed.
+  void preview(const engine::Dataset& ds, QWidget* parent);
+
+ protected:
+  AppContext& ctx_;
+
+ private:
+  reports::ReportLayout layout_;
+};
+
+// A column of a list report whose width the designer gave in pixels.
+reports::Column pxColumn(const QString& heading, const QString& field, double px);

@@ -1,0 +1,59 @@
+#include "records/clda.h"
+
+#include "app/windows.h"
+#include "platform/services.h"
+#include "records/cldareport.h"
+#include "records/cldasz.h"
+#include "records/vehicles.h"
+
+namespace {
+
+RegisterDescriptor vehicleRegister() {
+  RegisterDescriptor d;
+  d.caption = QStringLiteral("车辆档案");
+  d.addCaption = QStringLiteral("增加车辆");
+  d.dataset = &TtovikDMForm::ADODS_clda;
+  d.widths = {80, 80, 80, 80, 80, 80, 80, 80, 80, 120, 120, 120, 0, 80, 80, 80, 80, 150, 0};
+  d.query = RegisterDescriptor::Query::FreeText;
+  d.searchPrompt = QStringLiteral("输入车牌号码或其它信息：");
+  d.searchColumns = {QStringLiteral("车牌号码"), QStringLiteral("车辆品牌"),
+                     QStringLiteral("车辆型号"), QStringLiteral("车辆类型"),
+                     QStringLiteral("车辆颜色"), QStringLiteral("发动机号"),
+                     QStringLiteral("车架号"),   QStringLiteral("驾驶员"),
+                     QStringLiteral("所属部门"), QStringLiteral("备注")};
+  d.deleteQuestion =
+      QStringLiteral("此车辆的出车记录、维修记录、规费记录等所有信息将全部删除！确定删除吗？");
+  return d;
+}
+
+}  // namespace
+
+Record currentRecord(const engine::Dataset& ds) {
+  Record r;
+  for (int i = 0; i < ds.fieldCount(); ++i) r[ds.fieldName(i)] = ds.field(i);
+  return r;
+}
+
+TcldaForm::TcldaForm(AppContext& ctx, QWidget* parent)
+    : RegisterWindow(ctx, vehicleRegister(), parent) {}
+
+void TcldaForm::addRecord() {
+  TcldaszForm* form = ctx_.windows->cldasz;
+  form->prepareAdd(CallerMode::Register);
+  form->showForm();
+}
+
+void TcldaForm::modifyRecord() {
+  TcldaszForm* form = ctx_.windows->cldasz;
+  form->prepareChange(currentRecord(dataset()), CallerMode::Register);
+  form->showForm();
+}
+
+void TcldaForm::deleteRecord() {
+  if (!platform::questionBox(this, descriptor().deleteQuestion)) return;
+  deleteVehicle(ctx_.dm, dataset());
+}
+
+void TcldaForm::printRecords() {
+  if (ctx_.windows->cldareport) ctx_.windows->cldareport->preview(dataset(), this);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/shared/listreport.h"
+
+// The printed vehicle list "车辆档案列表"; keeps its designed title.
+class TcldareportForm : public ListReport {
+  Q_OBJECT
+
+ public:
+  explicit TcldareportForm(AppContext& ctx);
+};

@@ -1,0 +1,266 @@
+#include "records/cldasz.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/shared/choices.h"
+#include "app/shared/guard.h"
+#include "app/shared/photopane.h"
+#include "app/tovikDM.h"
+#include "app/windows.h"
+#include "records/clda.h"
+#include "records/jbxxsz.h"
+#include "records/vehicles.h"
+
+namespace {
+
+struct LookupDef {
+  int category;
+  const char* column;
+  const char* caption;
+};
+const LookupDef kLookups[] = {{TcldaszForm::Brand, "车辆品牌", "车辆品牌："},
+                              {TcldaszForm::Model, "车辆型号", "车辆型号："},
+                              {TcldaszForm::Type, "车辆类型", "车辆类型："},
+                              {TcldaszForm::Colour, "车辆颜色", "车辆颜色："},
+                              {TcldaszForm::Department, "所属部门", "所属部门："}};
+
+QString lookupTable(int category) {
+  static const char* tables[] = {"", "车辆品牌", "车辆型号", "车辆类型", "车辆颜色", "部门名称"};
+  return QString::fromUtf8(tables[category]);
+}
+
+}  // namespace
+
+TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent),
+      ctx_(ctx),
+      tabs_(new QTabWidget(this)),
+      price_(new MoneyEdit(this)),
+      bought_(new DateBox(true, this)),
+      front_(new PhotoPane(this)),
+      side_(new PhotoPane(this)),
+      saveButton_(new QPushButton(QStringLiteral("保存"), this)),
+      cancelButton_(new QPushButton(QStringLiteral("取消"), this)) {
+  setWindowTitle(QStringLiteral("车辆档案"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+  auto* basic = new QWidget;
+  auto* grid = new QGridLayout(basic);
+  grid->setHorizontalSpacing(8);
+  auto edit = [&](const char* column, const QString& objectName) {
+    auto* e = new QLineEdit(basic);
+    e->setObjectName(objectName);
+    edits_.insert(QString::fromUtf8(column), e);
+    return e;
+  };
+  QLineEdit* plate = edit("车牌号码", QStringLiteral("车牌号码"));
+  // Field order of the Enter chain.
+  QList<QWidget*> order{plate};
+  auto place = [&](int row, int col, const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+    grid->addWidget(captionFor(w, caption, basic), row, col * 3);
+    if (extra) {
+      auto* h = new QHBoxLayout;
+      h->setSpacing(2);
+      h->addWidget(w, 1);
+      h->addWidget(extra);
+      grid->addLayout(h, row, col * 3 + 1);
+    } else {
+      grid->addWidget(w, row, col * 3 + 1);
+    }
+  };
+  place(0, 0, QStringLiteral("车牌号码："), plate);
+  int slot = 1;
+  for (const auto& d : kLookups) {
+    if (d.category == Department) continue;
+    auto* box = new QComboBox(basic);
+    box->setObjectName(QString::fromUtf8(d.column));
+    auto* b = new QPushButton(QStringLiteral("…"), basic);
+    b->setObjectName(QString::fromUtf8(d.column) + QStringLiteral("按钮"));
+    b->setFixedWidth(24);
+    b->setAutoDefault(false);
+    b->setToolTip(QStringLiteral("设置") + QString::fromUtf8(d.column));
+    lookups_.insert(d.category, box);
+    lookupButtons_.insert(d.category, b);
+    place(slot / 2, slot % 2, QString::fromUtf8(d.caption), box, b);
+    order << box;
+    ++slot;
+  }
+  const struct {
+    const char* column;
+    const char* objectName;
+    const char* caption;
+  } texts[] = {{"载重", "载重[吨]", "载重[吨]："},     {"座位数", "座位数", "座 位 数："},
+               {"车辆油耗", "车辆油耗", "车辆油耗："}, {"初始里程", "初始里程", "初始里程："},
+               {"发动机号", "发动机号", "发动机号："}, {"车架号", "车架号", "车 架 号："},
+               {"供应商", "供应商", "供 应 商："}};
+  for (const auto& t : texts) {
+    QLineEdit* e = edit(t.column, QString::fromUtf8(t.objectName));
+    place(slot / 2, slot % 2, QString::fromUtf8(t.caption), e);
+    order << e;
+    ++slot;
+  }
+  price_->setObjectName(QStringLiteral("购入价格"));
+  place(slot / 2, slot % 2, QStringLiteral("购入价格："), price_);
+  ++slot;
+  bought_->setObjectName(QStringLiteral("购入日期"));
+  place(slot / 2, slot % 2, QStringLiteral("购入日期："), bought_);
+  ++slot;
+  QLineEdit* driver = edit("驾驶员", QStringLiteral("驾驶员"));
+  place(slot / 2, slot % 2, QStringLiteral("驾 驶 员："), driver);
+  ++slot;
+  {
+    auto* box = new QComboBox(basic);
+    box->setObjectName(QStringLiteral("所属部门"));
+    auto* b = new QPushButton(QStringLiteral("…"), basic);
+    b->setObjectName(QStringLiteral("所属部门按钮"));
+    b->setFixedWidth(24);
+    b->setAutoDefault(false);
+    b->setToolTip(QStringLiteral("设置部门名称"));
+    lookups_.insert(Department, box);
+    lookupButtons_.insert(Department, b);
+    place(slot / 2, slot % 2, QStringLiteral("所属部门："), box, b);
+    ++slot;
+  }
+  QLineEdit* remarks = edit("备注", QStringLiteral("备注"));
+  const int remarksRow = (slot + 1) / 2;
+  grid->addWidget(captionFor(remarks, QStringLiteral("备    注："), basic), remarksRow, 0);
+  grid->addWidget(remarks, remarksRow, 1, 1, 4);
+  grid->setRowStretch(remarksRow + 1, 1);
+  order << price_ << bought_ << driver << lookups_.value(Department) << remarks;
+
+  tabs_->addTab(basic, QStringLiteral("基本信息"));
+  tabs_->addTab(front_, QStringLiteral("正面照片"));
+  tabs_->addTab(side_, QStringLiteral("侧面照片"));
+
+  saveButton_->setObjectName(QStringLiteral("保存"));
+  cancelButton_->setObjectName(QStringLiteral("取消"));
+  for (auto* b : {saveButton_, cancelButton_}) b->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(saveButton_);
+  buttons->addWidget(cancelButton_);
+  auto* l = new QVBoxLayout(this);
+  l->addWidget(tabs_, 1);
+  l->addLayout(buttons);
+
+  chainEnter(this, order);
+  connect(saveButton_, &QPushButton::clicked, this, [this] {
+    guarded(this, [this] {
+      if (save()) accept();
+    });
+  });
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  for (auto it = lookupButtons_.begin(); it != lookupButtons_.end(); ++it) {
+    const int category = it.key();
+    connect(it.value(), &QPushButton::clicked, this,
+            [this, category] { guarded(this, [this, category] { openLookupWindow(category); }); });
+  }
+}
+
+QWidget* TcldaszForm::field(const QString& column) const {
+  if (auto* e = edits_.value(column)) return e;
+  if (column == QStringLiteral("购入价格")) return price_;
+  if (column == QStringLiteral("购入日期")) return bought_;
+  for (const auto& d : kLookups)
+    if (column == QString::fromUtf8(d.column)) return lookups_.value(d.category);
+  return nullptr;
+}
+
+void TcldaszForm::loadLookups() {
+  for (const auto& d : kLookups)
+    fillChoices(lookups_.value(d.category),
+                columnValues(ctx_.dm, lookupTable(d.category),
+                             d.category == Department ? QStringLiteral("部门名称")
+                                                      : QString::fromUtf8(d.column)));
+}
+
+void TcldaszForm::prepareAdd(CallerMode mode) {
+  loadLookups();
+  for (auto* e : edits_) e->clear();
+  price_->setValue(0);
+  bought_->setNull();
+  edits_.value(QStringLiteral("车牌号码"))->setEnabled(true);
+  front_->clear();
+  side_->clear();
+  adding_ = true;
+  tabs_->setCurrentIndex(0);
+  mode_ = mode;
+}
+
+void TcldaszForm::prepareChange(const Record& vehicle, CallerMode mode) {
+  loadLookups();
+  for (const auto& d : kLookups)
+    selectChoice(lookups_.value(d.category), vehicle.value(QString::fromUtf8(d.column)).toString());
+  for (auto it = edits_.begin(); it != edits_.end(); ++it)
+    it.value()->setText(vehicle.value(it.key()).toString());
+  price_->setValue(vehicle.value(QStringLiteral("购入价格")).toDouble());
+  bought_->setValue(vehicle.value(QStringLiteral("购入日期")).toDate());
+  front_->setPath(vehicle.value(QStringLiteral("正面照片")).toString());
+  side_->setPath(vehicle.value(QStringLiteral("侧面照片")).toString());
+  edits_.value(QStringLiteral("车牌号码"))->setEnabled(false);
+  adding_ = false;
+  tabs_->setCurrentIndex(0);
+  mode_ = mode;
+}
+
+void TcldaszForm::showForm() {
+  edits_.value(QStringLiteral("车牌号码"))->setFocus();
+  platform::execModal(this);
+}
+
+Record TcldaszForm::record() const {
+  Record r;
+  for (auto it = edits_.begin(); it != edits_.end(); ++it)
+    r[it.key()] = it.value()->text().trimmed();
+  for (const auto& d : kLookups)
+    r[QString::fromUtf8(d.column)] = lookups_.value(d.category)->currentText().trimmed();
+  r[QStringLiteral("购入价格")] = price_->value();
+  r[QStringLiteral("购入日期")] =
+      bought_->isNull() ? engine::Value() : engine::Value(bought_->value());
+  r[QStringLiteral("正面照片")] = front_->path();
+  r[QStringLiteral("侧面照片")] = side_->path();
+  return r;
+}
+
+bool TcldaszForm::save() {
+  QLineEdit* plate = edits_.value(QStringLiteral("车牌号码"));
+  const Record r = record();
+  const QString p = r.value(QStringLiteral("车牌号码")).toString();
+  if (!checkRequired(this, {{QStringLiteral("车牌号码"), plate, p}})) return false;
+  if (adding_ && vehicleExists(ctx_.dm, p)) {
+    platform::errorBox(this, QStringLiteral("重复的车牌号码！"));
+    plate->setFocus();
+    return false;
+  }
+  writeVehicle(ctx_.dm, r, adding_);
+  if (mode_ == CallerMode::Register) {
+    if (ctx_.windows && ctx_.windows->clda) ctx_.windows->clda->refreshAfterSave();
+  } else if (mode_ == CallerMode::MainWindow) {
+    Record shown = r;
+    shown[QStringLiteral("购入日期")] = bought_->isNull() ? QString() : bought_->text();
+    emit vehicleSaved(shown, adding_);
+  }
+  return true;
+}
+
+void TcldaszForm::refreshLookup(int category) {
+  QComboBox* box = lookups_.value(category);
+  if (!box || !ctx_.windows || !ctx_.windows->jbxxsz) return;
+  engine::Dataset& ds = ctx_.windows->jbxxsz->dataset(category);
+  QStringList names;
+  if (ds.isOpen())
+    for (int r = 0; r < ds.recordCount(); ++r) names << ds.value(r, 1).toString();
+  fillChoices(box, names);
+}
+
+void TcldaszForm::openLookupWindow(int category) {
+  if (ctx_.windows && ctx_.windows->jbxxsz) ctx_.windows->jbxxsz->openFor(category);
+}

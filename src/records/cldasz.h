@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+#include "app/context.h"
+#include "app/shared/entryform.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class PhotoPane;
+class MoneyEdit;
+class DateBox;
+
+// The vehicle entry form: adds a vehicle or changes one. Opened by the
+// vehicle archive (caller mode 1) and by the main window's vehicle panel
+// (caller mode 2), to which it hands the saved values.
+class TcldaszForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TcldaszForm(AppContext& ctx, QWidget* parent = nullptr);
+
+  // Lookup categories of the five drop-down lists.
+  enum Lookup { Brand = 1, Model = 2, Type = 3, Colour = 4, Department = 5 };
+
+  void prepareAdd(CallerMode mode);
+  void prepareChange(const Record& vehicle, CallerMode mode);
+  // Prepares and shows the form modally.
+  void showForm();
+
+  // The values of the form as a record of the archive's columns.
+  Record record() const;
+  // Checks and writes; false (the form stays open) on a failed check.
+  bool save();
+
+  // Refills one drop-down list from its lookup dataset, selecting nothing.
+  void refreshLookup(int category);
+  QComboBox* lookupList(int category) const { return lookups_.value(category); }
+  QPushButton* lookupButton(int category) const { return lookupButtons_.value(category); }
+  QWidget* field(const QString& column) const;
+  PhotoPane* frontPhoto() const { return front_; }
+  PhotoPane* sidePhoto() const { return side_; }
+  QTabWidget* tabs() const { return tabs_; }
+  bool adding() const { return adding_; }
+  CallerMode callerMode() const { return mode_; }
+
+ signals:
+  // Caller mode 2: the saved vehicle, and whether it was added.
+  void vehicleSaved(const Record& vehicle, bool added);
+
+ private:
+  void loadLookups();
+  void openLookupWindow(int category);
+
+  AppContext& ctx_;
+  QTabWidget* tabs_;
+  QMap<QString, QLineEdit*> edits_;
+  QMap<int, QComboBox*> lookups_;
+  QMap<int, QPushButton*> lookupButtons_;
+  MoneyEdit* price_;
+  DateBox* bought_;
+  PhotoPane* front_;
+  PhotoPane* side_;
+  QPushButton* saveButton_;
+  QPushButton* cancelButton_;
+  bool adding_ = false;
+  CallerMode mode_ = CallerMode::None;
+};

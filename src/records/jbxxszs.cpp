@@ -1,0 +1,87 @@
+#include "records/jbxxszs.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/shared/entryform.h"
+#include "app/shared/guard.h"
+#include "app/windows.h"
+#include "engine/dataset.h"
+#include "records/jbxxsz.h"
+
+namespace {
+
+struct Category {
+  const char* label;
+  const char* caption;
+};
+const Category kCategories[] = {{"车辆品牌：", "车辆品牌"}, {"车辆品牌：", "车辆品牌"},
+                                {"车辆型号：", "车辆型号"}, {"车辆类型：", "车辆类型"},
+                                {"车辆颜色：", "车辆颜色"}, {"部门名称：", "部门名称"},
+                                {"预警类型：", "预警类型"}};
+
+}  // namespace
+
+TjbxxszsForm::TjbxxszsForm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), label_(new QLabel(this)), name_(new QLineEdit(this)) {
+  setWindowTitle(QStringLiteral("车辆品牌"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  label_->setText(QStringLiteral("车辆品牌："));
+  label_->setBuddy(name_);
+  name_->setObjectName(QStringLiteral("名称"));
+  name_->setMinimumWidth(200);
+  auto* save = new QPushButton(QStringLiteral("保存"), this);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  save->setObjectName(QStringLiteral("保存"));
+  cancel->setObjectName(QStringLiteral("取消"));
+  for (auto* b : {save, cancel}) b->setAutoDefault(false);
+  auto* g = new QGridLayout(this);
+  g->addWidget(label_, 0, 0);
+  g->addWidget(name_, 0, 1, 1, 2);
+  g->addWidget(save, 1, 1);
+  g->addWidget(cancel, 1, 2);
+  chainEnter(this, {name_, save});
+  connect(save, &QPushButton::clicked, this, [this] {
+    guarded(this, [this] {
+      if (this->save()) accept();
+    });
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TjbxxszsForm::openFor(int category, bool adding, const QString& name) {
+  category_ = category;
+  adding_ = adding;
+  const Category& c = kCategories[std::clamp(category, 1, 6)];
+  label_->setText(QString::fromUtf8(c.label));
+  setWindowTitle(QString::fromUtf8(c.caption));
+  name_->setText(name);
+  name_->setFocus();
+  platform::execModal(this);
+}
+
+bool TjbxxszsForm::save() {
+  const QString name = name_->text().trimmed();
+  if (name.isEmpty()) {
+    platform::errorBox(this, QStringLiteral("名称不能为空！"));
+    name_->setFocus();
+    return false;
+  }
+  engine::Dataset& ds = ctx_.windows->jbxxsz->dataset(category_);
+  if (!ds.isOpen()) ds.open();
+  if (adding_)
+    ds.append();
+  else
+    ds.edit();
+  try {
+    ds.setField(1, name);
+    ds.post();
+  } catch (...) {
+    ds.cancel();
+    throw;
+  }
+  return true;
+}

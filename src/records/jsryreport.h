@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/shared/listreport.h"
+
+// The printed drivers' list "驾驶人员档案"; keeps its designed title.
+class TjsryreportForm : public ListReport {
+  Q_OBJECT
+
+ public:
+  explicit TjsryreportForm(AppContext& ctx);
+};
