@@ -238,12 +238,13 @@ void Dataset::deleteCurrent() {
   c_.execute(QStringLiteral("delete from [") + baseTable_ + QStringLiteral("] where rowid=:rid"),
              {{QStringLiteral("rid"), rid}});
   pending_.remove(rid);
+  const int removed = cur_;
+  emit aboutToRemoveRow(removed);
   const size_t w = columns_.size();
   cells_.erase(cells_.begin() + ptrdiff_t(size_t(store) * w),
                cells_.begin() + ptrdiff_t(size_t(store + 1) * w));
   rowids_.erase(rowids_.begin() + store);
   --rows_;
-  const int removed = cur_;
   if (filtered_) {
     visible_.erase(visible_.begin() + removed);
     for (auto& v : visible_)

@@ -102,9 +102,10 @@ class Dataset : public QObject {
  signals:
   void opened();
   void closed();
-  void reloaded();           // rows or filter changed: views reset
-  void rowRemoved(int row);  // a visible row was deleted
-  void rowChanged(int row);  // a visible row's values changed
+  void reloaded();                 // rows or filter changed: views reset
+  void aboutToRemoveRow(int row);  // a visible row is about to go
+  void rowRemoved(int row);        // ... and has gone
+  void rowChanged(int row);        // a visible row's values changed
   void currentChanged(int row);
 
  private:

@@ -8,8 +8,9 @@ void DatasetModel::setDataset(engine::Dataset* ds) {
   ds_ = ds;
   if (ds) {
     links_ << connect(ds, &engine::Dataset::reloaded, this, &DatasetModel::resetFromDataset);
-    links_ << connect(ds, &engine::Dataset::rowRemoved, this, [this](int row) {
-      beginRemoveRows(QModelIndex(), row, row);
+    links_ << connect(ds, &engine::Dataset::aboutToRemoveRow, this,
+                      [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    links_ << connect(ds, &engine::Dataset::rowRemoved, this, [this](int) {
       rows_ = ds_ ? ds_->recordCount() : 0;
       endRemoveRows();
     });
