@@ -24,6 +24,8 @@ ColumnDef c(const char* name, const QString& type) {
 }
 
 // Indexes on plate and date serve the per-vehicle look-ups and the totals.
+// No index covers a plain list column (plates, driver names, operators):
+// those lists come in table order, which an index scan would sort.
 QStringList plateDateIndex(const char* table, const char* dateColumn) {
   const QString t = QString::fromUtf8(table);
   return {QStringLiteral("create index [ix_%1_plate] on [%1] ([车牌号码], [%2])")
@@ -46,7 +48,7 @@ TableDef costTable(const char* name, std::vector<ColumnDef> middle) {
 std::vector<TableDef> buildSchema() {
   std::vector<TableDef> t;
   t.push_back({QStringLiteral("操作人员"),
-               {c("操作人员", QStringLiteral("TEXT NOT NULL UNIQUE")), c("操作密码", T)},
+               {c("操作人员", T), c("操作密码", T)},
                {}});
   t.push_back(
       {QStringLiteral("用户信息"),
@@ -55,10 +57,10 @@ std::vector<TableDef> buildSchema() {
   t.push_back({QStringLiteral("工作人员操作权限"),
                {c("操作人员", T), c("系统功能类别", T), c("系统功能名称", T), c("操作权限", B)},
                {QStringLiteral("create index [ix_工作人员操作权限] on [工作人员操作权限] "
-                               "([操作人员], [系统功能名称])")}});
+                               "([操作人员])")}});
   t.push_back({QStringLiteral("操作权限集合表"), {c("系统功能类别", T), c("系统功能名称", T)}, {}});
   t.push_back({QStringLiteral("车辆档案"),
-               {c("车牌号码", QStringLiteral("TEXT NOT NULL UNIQUE")), c("车辆品牌", T),
+               {c("车牌号码", T), c("车辆品牌", T),
                 c("车辆型号", T), c("车辆类型", T), c("车辆颜色", T), c("载重", T), c("座位数", T),
                 c("车辆油耗", T), c("初始里程", T), c("发动机号", T), c("车架号", T),
                 c("供应商", T), c("购入价格", M), c("购入日期", DT), c("驾驶员", T),
@@ -73,7 +75,7 @@ std::vector<TableDef> buildSchema() {
         c("手机", T),     c("家庭住址", T), c("入职时间", DT), c("驾驶证号", T),  c("领证日期", DT),
         c("有效期限", T), c("准驾车型", T), c("发证机关", T),  c("驾龄", T),      c("备注", T),
         c("照片", T)},
-       {QStringLiteral("create index [ix_驾驶人员_姓名] on [驾驶人员] ([姓名])")}});
+       {}});
   t.push_back({QStringLiteral("公里数登记"),
                {c("编号", kKey), c("登记日期", DT), c("车牌号码", T), c("月初里程数", I),
                 c("月末里程数", I), c("本月里程", I), c("备注", T)},

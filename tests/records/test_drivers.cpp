@@ -158,3 +158,22 @@ TEST_F(PickerTest, LeavingHandsNothingAndTheNextOpeningShowsAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Choices, PlateDriverAndOperatorListsComeInTableOrder) {
+  testsupport::TestApp app;
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('沪B2'),('京A1'),('粤C3')"));
+  app.exec(QStringLiteral("insert into [驾驶人员] ([姓名]) values('王五'),('李四'),('张三')"));
+  app.exec(QStringLiteral(
+      "insert into [操作人员] ([操作人员],[操作密码]) values('李四','x'),('张三','y')"));
+  EXPECT_EQ(plateNames(app.dm),
+            (QStringList{QStringLiteral("沪B2"), QStringLiteral("京A1"), QStringLiteral("粤C3")}));
+  EXPECT_EQ(driverNames(app.dm),
+            (QStringList{QStringLiteral("王五"), QStringLiteral("李四"), QStringLiteral("张三")}));
+  EXPECT_EQ(
+      columnValues(app.dm, QStringLiteral("操作人员"), QStringLiteral("操作人员")),
+      (QStringList{QStringLiteral("超级用户"), QStringLiteral("李四"), QStringLiteral("张三")}));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/context.h"
+
+class QLineEdit;
+
+// Changes the password of one operator, the signed-in one when run from
+// the tool bar.
+class TchangemmForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TchangemmForm(AppContext& ctx, QWidget* parent = nullptr);
+
+  // Tool bar "更改密码".
+  void run();
+
+  const QString& operatorName() const { return operator_; }
+  QLineEdit* oldBox() const { return old_; }
+  QLineEdit* newBox() const { return new_; }
+
+ private:
+  void confirm();
+
+  AppContext& ctx_;
+  QString operator_;
+  QLineEdit* old_;
+  QLineEdit* new_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/context.h"
+
+class QLineEdit;
+
+// The add-operator dialog of the permission window: a name and the
+// password twice. A new operator starts with every permission of the
+// catalogue switched off.
+class TgzrysingleForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TgzrysingleForm(AppContext& ctx, QWidget* parent = nullptr);
+
+  // Clears the three fields and shows the dialog modally; true when an
+  // operator was added.
+  bool addOperator();
+
+  QLineEdit* nameBox() const { return name_; }
+  QLineEdit* passwordBox() const { return password_; }
+  QLineEdit* repeatBox() const { return repeat_; }
+
+ private:
+  void confirm();
+  void insertOperator(const QString& name, const QString& password);
+
+  AppContext& ctx_;
+  QLineEdit* name_;
+  QLineEdit* password_;
+  QLineEdit* repeat_;
+};

@@ -1,0 +1,125 @@
+#include "app/inputfields.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/inputmethods.h"
+
+namespace {
+
+QStringList numbered(const QString& stem, int count) {
+  QStringList out;
+  for (int i = 1; i <= count; ++i) out << stem + QString::number(i);
+  return out;
+}
+
+QStringList names(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* n : list) out << QString::fromUtf8(n);
+  return out;
+}
+
+// Enter becomes Tab; focus in and out switch the field's colours (through a
+// widget style sheet, since the application's skin sets edit backgrounds).
+class EntryField final : public QObject {
+ public:
+  EntryField(QWidget* field, bool highlight)
+      : QObject(field), field_(field), highlight_(highlight) {
+    field->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != field_) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+          QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+          QCoreApplication::sendEvent(field_, &tab);
+          return true;
+        }
+        break;
+      }
+      case QEvent::FocusIn:
+        if (highlight_) field_->setStyleSheet(QStringLiteral("background: aqua; color: blue;"));
+        break;
+      case QEvent::FocusOut:
+        if (highlight_) field_->setStyleSheet(QString());  // back to the skin: window colour, black
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* field_;
+  bool highlight_;
+};
+
+}  // namespace
+
+const std::vector<InputFieldsOfWindow>& inputMethodFields() {
+  static const std::vector<InputFieldsOfWindow> table = [] {
+    const QString search = QStringLiteral("搜索");
+    const QString remark = QStringLiteral("备注");
+    std::vector<InputFieldsOfWindow> t = {
+        {"TmainForm", {QStringLiteral("输入车牌号码")}},
+        {"TcldaForm", {search}},
+        {"TcldaszForm", names({"车牌号码", "载重[吨]", "座位数", "车辆油耗", "初始里程", "发动机号",
+                               "车架号", "供应商", "备注", "驾驶员"})},
+        {"TjbxxszsForm", {QStringLiteral("名称")}},
+        {"TxzclForm", {search}},
+        {"TjsryForm", {search}},
+        {"TjsryszForm",
+         names({"姓名", "民族", "籍贯", "身份证号", "毕业院校", "联系电话", "手机", "家庭住址",
+                "驾驶证号", "有效期限", "准驾车型", "发证机关", "驾龄", "备注"})},
+        {"TglsdjszForm", {remark}},
+        {"TclyjszForm", names({"联系电话", "备注"})},
+        {"TrlfyForm", {remark}},
+        {"TwxfyForm", numbered(QStringLiteral("零件名称"), 10) + names({"经手人", "备注"})},
+        {"TxcfyForm", {remark}},
+        {"TylfyForm", names({"使用单位", "登记单位", "备注"})},
+        {"TnsfyForm", names({"使用单位", "登记单位", "备注"})},
+        {"TltfyForm", names({"轮胎型号", "备注"})},
+        {"TbxfyForm", names({"费用名称", "经手人", "备注"})},
+        {"TqtfyForm", names({"费用名称", "经手人", "备注"})},
+        {"TglfyForm", names({"交费地点", "经手人", "备注"})},
+        {"TpkfyForm", names({"名称", "备注"})},
+        {"TccdjForm", names({"派车单号", "用车部门", "用车人", "随行人员", "目的地", "出车原因",
+                             "出车里程", "出车备注"})},
+        {"ThcdjForm", names({"出车天数", "停放位置", "回车备注"})},
+        {"TwxdjForm", names({"修理厂", "联系电话", "经手人", "送修原因", "送修备注"})},
+        {"TwxqcForm", names({"经手人", "维保里程", "维保项目", "使用材料", "取车备注"})},
+        {"TwzdjForm", names({"违章项目", "扣分", "违章地点", "备注"})},
+        {"TsgdjForm", names({"事故编号", "发生地点", "事故说明", "处理结果", "定损人", "修理地点",
+                             "责任认定", "备注", "处理情况"})},
+        {"TgzrysingleForm", {QStringLiteral("操作人员")}},
+        {"TuserinfoForm", names({"用户名称", "联系地址", "联系电话", "邮政编码", "Email"})},
+    };
+    return t;
+  }();
+  return table;
+}
+
+// Every window of the program is a top-level widget owned by Windows; they
+// are found here by class name, so this table needs none of their headers.
+void applyInputMethodToFields(Windows&, const QString& name) {
+  if (name.trimmed().isEmpty()) return;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (const auto& entry : inputMethodFields()) {
+    for (QWidget* window : windows) {
+      if (qstrcmp(window->metaObject()->className(), entry.windowClass) != 0) continue;
+      for (const QString& field : entry.fields)
+        platform::attachInputMethod(window->findChild<QWidget*>(field), name);
+    }
+  }
+}
+
+void setUpEntryFields(const QList<QWidget*>& fields, bool highlight) {
+  for (QWidget* f : fields) new EntryField(f, highlight);
+}

@@ -1,0 +1,99 @@
+#include "app/relogin.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/inputfields.h"
+#include "app/tovikDM.h"
+#include "engine/error.h"
+#include "logic/password.h"
+#include "platform/services.h"
+
+TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ctx_(ctx),
+      operators_(new QComboBox(this)),
+      password_(new QLineEdit(this)) {
+  setWindowTitle(QStringLiteral("重新登陆"));
+  setFixedSize(211, 126);
+
+  auto* nameLabel = new QLabel(QStringLiteral("操作人员"), this);
+  nameLabel->setGeometry(16, 19, 56, 18);
+  operators_->setObjectName(QStringLiteral("操作人员"));
+  operators_->setGeometry(76, 16, 120, 22);
+  nameLabel->setBuddy(operators_);
+
+  auto* passwordLabel = new QLabel(QStringLiteral("用户密码"), this);
+  passwordLabel->setGeometry(16, 51, 56, 18);
+  password_->setObjectName(QStringLiteral("用户密码"));
+  password_->setGeometry(76, 48, 120, 22);
+  password_->setEchoMode(QLineEdit::Password);
+  passwordLabel->setBuddy(password_);
+  setUpEntryFields({operators_, password_}, false);
+
+  auto* ok = new QPushButton(QStringLiteral("登陆"), this);
+  ok->setGeometry(26, 86, 70, 26);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  cancel->setGeometry(114, 86, 70, 26);
+  connect(ok, &QPushButton::clicked, this, &TreloginForm::signIn);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(operators_, &QComboBox::activated, this, [this] { password_->setFocus(); });
+}
+
+void TreloginForm::run() {
+  operators_->clear();
+  try {
+    engine::Dataset& list = ctx_.dm.ADODS_list;
+    list.close();
+    list.clearParams();
+    list.setCommandText(QStringLiteral("select [操作人员] from [操作人员]"));
+    list.open();
+    for (list.first(); !list.eof(); list.next()) operators_->addItem(list.field(0).toString());
+    list.close();
+  } catch (const engine::EngineError& e) {
+    platform::errorBox(this, e.message());
+    return;
+  }
+  operators_->setCurrentIndex(operators_->count() > 0 ? 0 : -1);
+  password_->clear();
+  platform::execModal(this);
+}
+
+void TreloginForm::signIn() {
+  const QString name = operators_->currentIndex() < 0 ? QString() : operators_->currentText();
+  try {
+    engine::Dataset& row = ctx_.dm.ADOQ_findsamery;
+    row.close();
+    row.setParam(QStringLiteral("czry"), name);
+    row.open();
+    if (row.isEmpty()) {
+      row.close();
+      platform::errorBox(this, QStringLiteral("查无此人！"));
+      operators_->setCurrentIndex(-1);
+      operators_->setFocus();
+      return;
+    }
+    const QString stored = row.field(QStringLiteral("操作密码")).toString();
+    row.close();
+    if (!logic::verifyPassword(stored, password_->text())) {
+      platform::errorBox(this, QStringLiteral("您输入的密码不对，不能登陆！"));
+      password_->clear();
+      password_->setFocus();
+      return;
+    }
+    // A plain password of an earlier data file is stored hashed from now on.
+    if (!logic::isHashedPassword(stored))
+      ctx_.dm.mainADOC.execute(
+          QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+          {{QStringLiteral("czmm"), logic::hashPassword(password_->text())},
+           {QStringLiteral("czry"), name}});
+  } catch (const engine::EngineError& e) {
+    platform::errorBox(this, e.message());
+    return;
+  }
+  ctx_.session.setSignedInOperator(name);
+  accept();
+}
