@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libsqlcipher-dev sqlcipher
   libsodium-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev zlib1g-dev
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "app/windows.h"
 #include "platform/inputmethods.h"
 
 namespace {
@@ -108,11 +109,11 @@ const std::vector<InputFieldsOfWindow>& inputMethodFields() {
 
 // Every window of the program is a top-level widget owned by Windows; they
 // are found here by class name, so this table needs none of their headers.
-void applyInputMethodToFields(Windows&, const QString& name) {
+void applyInputMethodToFields(Windows& windows, const QString& name) {
   if (name.trimmed().isEmpty()) return;
-  const QWidgetList windows = QApplication::topLevelWidgets();
+  const QList<QObject*> all = windows.all();
   for (const auto& entry : inputMethodFields()) {
-    for (QWidget* window : windows) {
+    for (QObject* window : all) {
       if (qstrcmp(window->metaObject()->className(), entry.windowClass) != 0) continue;
       for (const QString& field : entry.fields)
         platform::attachInputMethod(window->findChild<QWidget*>(field), name);

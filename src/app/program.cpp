@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "app/inputfields.h"
 #include "app/login.h"
 #include "app/tovikDM.h"
 #include "app/windows.h"
@@ -38,6 +39,8 @@ void setUpApplication(QApplication& app) {
   f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
   f.setPixelSize(12);
   app.setFont(f);
+  // The resources live in a static library: register them explicitly.
+  Q_INIT_RESOURCE(lumora);
   QFile style(QStringLiteral(":/style/lumora.qss"));
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
 }
@@ -62,6 +65,7 @@ bool Program::start() {
     dm_->connect(ctx_.paths.dataFile(), settings_.databaseKey());
     ctx_.inputMethod = settings_.inputMethod();
     windows_ = std::make_unique<Windows>(ctx_);
+    applyInputMethodToFields(*windows_, ctx_.inputMethod);
   } catch (const engine::EngineError& e) {
     windows_.reset();
     splash_->hide();
@@ -73,6 +77,9 @@ bool Program::start() {
 }
 
 void Program::showLogin() {
+  // The splash stays until a successful login.
+  QObject::connect(windows_->login, &TLoginForm::loggedIn, windows_->login,
+                   [this] { splash_.reset(); });
   windows_->login->show();
 }
 
@@ -81,7 +88,10 @@ int runProgram(QApplication& app) {
   platform::installRealServices();
   Program program(logic::ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath()));
   if (!program.start()) return 1;
-  QObject::connect(program.windows()->login, &QDialog::finished, &app, [&] {
+  // Closing the login window ends the process, whichever window is on
+  // screen: after login it is hidden, so no window-closed rule applies.
+  app.setQuitOnLastWindowClosed(false);
+  QObject::connect(program.windows()->login, &TLoginForm::closed, &app, [&] {
     program.dm().mainADOC.disconnect();
     app.quit();
   });

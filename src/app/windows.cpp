@@ -3,7 +3,28 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/about.h"
+#include "app/changemm.h"
+#include "app/czsz.h"
+#include "app/gzrysingle.h"
 #include "app/login.h"
+#include "app/main.h"
+#include "app/relogin.h"
+#include "app/srf.h"
+#include "app/userinfo.h"
+#include "app/xtjs.h"
+#include "app/ysgc.h"
+#include "records/clda.h"
+#include "records/cldareport.h"
+#include "records/cldasz.h"
+#include "records/jbxxsz.h"
+#include "records/jbxxszs.h"
+#include "records/jsry.h"
+#include "records/jsryreport.h"
+#include "records/jsrysz.h"
+#include "records/photo.h"
+#include "records/xzcl.h"
+#include "reports/mypreview.h"
 
 struct Windows::Owned {
   std::vector<std::unique_ptr<QObject>> all;
@@ -24,29 +45,29 @@ Windows::Windows(AppContext& c) : ctx(c), owned_(std::make_unique<Owned>()) {
   // The creation order of the program; each window's constructor may read
   // data, so the connection is open before this runs.
   login = o.add(new TLoginForm(ctx));
-  // main = o.add(new TmainForm(ctx));
-  // xtjs = o.add(new TxtjsForm(ctx));
-  // bqxx = o.add(new TbqxxForm(ctx));
-  // userinfo = o.add(new TuserinfoForm(ctx));
-  // czsz = o.add(new TczszForm(ctx));
-  // gzrysingle = o.add(new TgzrysingleForm(ctx));
+  main = o.add(new TmainForm(ctx));
+  xtjs = o.add(new TxtjsForm(ctx));
+  bqxx = o.add(new TbqxxForm(ctx));
+  userinfo = o.add(new TuserinfoForm(ctx));
+  czsz = o.add(new TczszForm(ctx));
+  gzrysingle = o.add(new TgzrysingleForm(ctx));
   // sjql = o.add(new TsjqlForm(ctx));
   // sjys = o.add(new TsjysForm(ctx));
   // backup = o.add(new TbackupForm(ctx));
   // restore = o.add(new TrestoreForm(ctx));
   // selctdirectory = o.add(new TselctdirectoryForm(ctx));
-  // ysgc = o.add(new TysgcForm(ctx));
-  // relogin = o.add(new TreloginForm(ctx));
-  // changemm = o.add(new TchangemmForm(ctx));
-  // clda = o.add(new TcldaForm(ctx));
-  // cldasz = o.add(new TcldaszForm(ctx));
-  // jbxxsz = o.add(new TjbxxszForm(ctx));
-  // jbxxszs = o.add(new TjbxxszsForm(ctx));
-  // cldareport = o.add(new TcldareportForm(ctx));
-  // preview = o.add(new TMavoPreview(ctx));
-  // jsry = o.add(new TjsryForm(ctx));
-  // jsrysz = o.add(new TjsryszForm(ctx));
-  // jsryreport = o.add(new TjsryreportForm(ctx));
+  ysgc = o.add(new TysgcForm(ctx));
+  relogin = o.add(new TreloginForm(ctx));
+  changemm = o.add(new TchangemmForm(ctx));
+  clda = o.add(new TcldaForm(ctx));
+  cldasz = o.add(new TcldaszForm(ctx));
+  jbxxsz = o.add(new TjbxxszForm(ctx));
+  jbxxszs = o.add(new TjbxxszsForm(ctx));
+  cldareport = o.add(new TcldareportForm(ctx));
+  preview = o.add(new TMavoPreview(ctx));
+  jsry = o.add(new TjsryForm(ctx));
+  jsrysz = o.add(new TjsryszForm(ctx));
+  jsryreport = o.add(new TjsryreportForm(ctx));
   // glsdj = o.add(new TglsdjForm(ctx));
   // glsdjsz = o.add(new TglsdjszForm(ctx));
   // glsdjreport = o.add(new TglsdjreportForm(ctx));
@@ -83,7 +104,7 @@ Windows::Windows(AppContext& c) : ctx(c), owned_(std::make_unique<Owned>()) {
   // wzjlreport = o.add(new TwzjlreportForm(ctx));
   // sgjl = o.add(new TsgjlForm(ctx));
   // sgdj = o.add(new TsgdjForm(ctx));
-  // photo = o.add(new TphotoForm(ctx));
+  photo = o.add(new TphotoForm(ctx));
   // sgjlreport = o.add(new TsgjlreportForm(ctx));
   // wxjl = o.add(new TwxjlForm(ctx));
   // wxdj = o.add(new TwxdjForm(ctx));
@@ -98,8 +119,14 @@ Windows::Windows(AppContext& c) : ctx(c), owned_(std::make_unique<Owned>()) {
   // ccdjreport = o.add(new TccdjreportForm(ctx));
   // hcjl = o.add(new ThcjlForm(ctx));
   // hcdjreport = o.add(new ThcdjreportForm(ctx));
-  // xzcl = o.add(new TxzclForm(ctx));
-  // srf = o.add(new TsrfForm(ctx));
+  xzcl = o.add(new TxzclForm(ctx));
+  srf = o.add(new TsrfForm(ctx));
+}
+
+QList<QObject*> Windows::all() const {
+  QList<QObject*> out;
+  for (const auto& w : owned_->all) out << w.get();
+  return out;
 }
 
 Windows::~Windows() {

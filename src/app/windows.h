@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <memory>
 
 #include "app/context.h"
@@ -91,6 +93,8 @@ struct Windows {
   Windows& operator=(const Windows&) = delete;
 
   AppContext& ctx;
+  // Every window created, in creation order.
+  QList<QObject*> all() const;
   TLoginForm* login = nullptr;
   TmainForm* main = nullptr;
   TxtjsForm* xtjs = nullptr;

@@ -84,21 +84,24 @@ void Dataset::open() {
   state_ = State::Browse;
   edits_.clear();
   pending_.clear();
-  if (filtered_) {
-    try {
-      bound_ = filter_.bind(columns_, types_);
-    } catch (...) {
-      filtered_ = false;
-      bound_.reset();
-      applyFilter();
-      emit opened();
-      emit reloaded();
-      throw;
-    }
-  }
-  applyFilter();
   emit opened();
+  if (filtered_) bindFilter();
+  applyFilter();
   emit reloaded();
+}
+
+void Dataset::bindFilter() {
+  // A filter whose values do not fit the columns stays switched off, and
+  // the view shows every row again.
+  try {
+    bound_ = filter_.bind(columns_, types_);
+  } catch (...) {
+    filtered_ = false;
+    bound_.reset();
+    applyFilter();
+    emit reloaded();
+    throw;
+  }
 }
 
 void Dataset::close() {
@@ -357,15 +360,7 @@ void Dataset::cancel() {
 void Dataset::setFilter(const Filter& f) {
   filter_ = f;
   if (open_ && filtered_) {
-    try {
-      bound_ = filter_.bind(columns_, types_);
-    } catch (...) {
-      filtered_ = false;
-      bound_.reset();
-      applyFilter();
-      emit reloaded();
-      throw;
-    }
+    bindFilter();
     applyFilter();
     emit reloaded();
   } else if (open_) {

@@ -113,6 +113,7 @@ class Dataset : public QObject {
   void analyse();
   void load();
   void applyFilter();
+  void bindFilter();
   void requireOpen() const;
   void requireCurrent() const;
   void requireEditable() const;

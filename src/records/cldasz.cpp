@@ -45,9 +45,7 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
       price_(new MoneyEdit(this)),
       bought_(new DateBox(true, this)),
       front_(new PhotoPane(this)),
-      side_(new PhotoPane(this)),
-      saveButton_(new QPushButton(QStringLiteral("保存"), this)),
-      cancelButton_(new QPushButton(QStringLiteral("取消"), this)) {
+      side_(new PhotoPane(this)) {
   setWindowTitle(QStringLiteral("车辆档案"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -140,24 +138,12 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
   tabs_->addTab(front_, QStringLiteral("正面照片"));
   tabs_->addTab(side_, QStringLiteral("侧面照片"));
 
-  saveButton_->setObjectName(QStringLiteral("保存"));
-  cancelButton_->setObjectName(QStringLiteral("取消"));
-  for (auto* b : {saveButton_, cancelButton_}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(saveButton_);
-  buttons->addWidget(cancelButton_);
+  QList<QPushButton*> buttons;
   auto* l = new QVBoxLayout(this);
   l->addWidget(tabs_, 1);
-  l->addLayout(buttons);
-
+  l->addLayout(buttonRow(this, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons));
   chainEnter(this, order);
-  connect(saveButton_, &QPushButton::clicked, this, [this] {
-    guarded(this, [this] {
-      if (save()) accept();
-    });
-  });
-  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connectSaveCancel(this, buttons[0], buttons[1], [this] { return save(); });
   for (auto it = lookupButtons_.begin(); it != lookupButtons_.end(); ++it) {
     const int category = it.key();
     connect(it.value(), &QPushButton::clicked, this,

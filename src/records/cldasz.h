@@ -64,8 +64,6 @@ class TcldaszForm : public QDialog {
   DateBox* bought_;
   PhotoPane* front_;
   PhotoPane* side_;
-  QPushButton* saveButton_;
-  QPushButton* cancelButton_;
   bool adding_ = false;
   CallerMode mode_ = CallerMode::None;
 };

@@ -33,23 +33,14 @@ TjbxxszsForm::TjbxxszsForm(AppContext& ctx, QWidget* parent)
   label_->setBuddy(name_);
   name_->setObjectName(QStringLiteral("名称"));
   name_->setMinimumWidth(200);
-  auto* save = new QPushButton(QStringLiteral("保存"), this);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  save->setObjectName(QStringLiteral("保存"));
-  cancel->setObjectName(QStringLiteral("取消"));
-  for (auto* b : {save, cancel}) b->setAutoDefault(false);
+  QList<QPushButton*> buttons;
   auto* g = new QGridLayout(this);
   g->addWidget(label_, 0, 0);
-  g->addWidget(name_, 0, 1, 1, 2);
-  g->addWidget(save, 1, 1);
-  g->addWidget(cancel, 1, 2);
-  chainEnter(this, {name_, save});
-  connect(save, &QPushButton::clicked, this, [this] {
-    guarded(this, [this] {
-      if (this->save()) accept();
-    });
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  g->addWidget(name_, 0, 1);
+  g->addLayout(buttonRow(this, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons), 1, 0, 1,
+               2);
+  chainEnter(this, {name_, buttons[0]});
+  connectSaveCancel(this, buttons[0], buttons[1], [this] { return save(); });
 }
 
 void TjbxxszsForm::openFor(int category, bool adding, const QString& name) {

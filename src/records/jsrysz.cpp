@@ -87,25 +87,12 @@ TjsryszForm::TjsryszForm(AppContext& ctx, QWidget* parent)
   tabs_->addTab(basic, QStringLiteral("基本信息"));
   tabs_->addTab(photo_, QStringLiteral("照片"));
 
-  auto* save = new QPushButton(QStringLiteral("保存"), this);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  save->setObjectName(QStringLiteral("保存"));
-  cancel->setObjectName(QStringLiteral("取消"));
-  for (auto* b : {save, cancel}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
+  QList<QPushButton*> buttons;
   auto* l = new QVBoxLayout(this);
   l->addWidget(tabs_, 1);
-  l->addLayout(buttons);
+  l->addLayout(buttonRow(this, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons));
   chainEnter(this, order);
-  connect(save, &QPushButton::clicked, this, [this] {
-    guarded(this, [this] {
-      if (this->save()) accept();
-    });
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connectSaveCancel(this, buttons[0], buttons[1], [this] { return save(); });
 }
 
 QWidget* TjsryszForm::field(const QString& column) const {

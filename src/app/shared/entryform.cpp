@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
+#include "app/shared/guard.h"
 #include "engine/value.h"
 #include "platform/services.h"
 
@@ -188,4 +190,27 @@ void FormGrid::addWide(const QString& caption, QWidget* field) {
 
 void FormGrid::finish() {
   grid_->setRowStretch(slot_ / 2 + 1, 1);
+}
+
+QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (const QString& c : captions) {
+    auto* b = new QPushButton(c, parent);
+    b->setObjectName(c);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    if (buttons) *buttons << b;
+  }
+  return row;
+}
+
+void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
+                       std::function<bool()> saveFn) {
+  QObject::connect(save, &QPushButton::clicked, form, [form, fn = std::move(saveFn)] {
+    guarded(form, [&] {
+      if (fn()) form->accept();
+    });
+  });
+  QObject::connect(cancel, &QPushButton::clicked, form, &QDialog::reject);
 }

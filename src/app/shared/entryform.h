@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimeEdit>
+#include <functional>
 #include <initializer_list>
 
 // Who opened an entry form: its register (1) or the main window (2).
@@ -86,6 +87,18 @@ QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent);
 using Record = QMap<QString, engine::Value>;
 
 class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+
+// A row of buttons, right-aligned, each named by its caption; none of them
+// is pressed by Enter.
+QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons);
+
+// An entry form's save and cancel buttons: save runs the check-and-write
+// function, an engine error shows in an error box, and the form closes
+// only when the save succeeded; cancel closes it without saving.
+void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
+                       std::function<bool()> saveFn);
 
 // Lays out caption and field pairs two to a row, or one across the row.
 class FormGrid {

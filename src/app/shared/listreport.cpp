@@ -18,3 +18,15 @@ void ListReport::preview(const engine::Dataset& ds, QWidget* parent) {
 reports::Column pxColumn(const QString& heading, const QString& field, double px) {
   return {heading, field, reports::pxToMm(px)};
 }
+
+reports::ReportLayout listLayout(const QString& title, const reports::Margins& margins,
+                                 std::initializer_list<PxColumn> columns) {
+  reports::ReportLayout l;
+  l.name = title;
+  l.margins = margins;
+  l.title.text = title;
+  l.title.font.bold = true;
+  for (const auto& c : columns)
+    l.columns.push_back(pxColumn(QString::fromUtf8(c.title), QString::fromUtf8(c.title), c.px));
+  return l;
+}

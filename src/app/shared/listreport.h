@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <initializer_list>
 
 #include "app/context.h"
 #include "reports/render/layout.h"
@@ -35,3 +36,12 @@ class ListReport : public QObject {
 
 // A column of a list report whose width the designer gave in pixels.
 reports::Column pxColumn(const QString& heading, const QString& field, double px);
+
+// The layout of a plain list report: A4 portrait, a bold title, and the
+// columns as (title = field name, width in designer pixels).
+struct PxColumn {
+  const char* title;
+  double px;
+};
+reports::ReportLayout listLayout(const QString& title, const reports::Margins& margins,
+                                 std::initializer_list<PxColumn> columns);

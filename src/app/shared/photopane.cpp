@@ -8,28 +8,21 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/shared/entryform.h"
 #include "platform/services.h"
 
-PhotoPane::PhotoPane(QWidget* parent)
-    : QWidget(parent),
-      picture_(new QLabel(this)),
-      choose_(new QPushButton(QStringLiteral("选择照片"), this)),
-      clear_(new QPushButton(QStringLiteral("清除照片"), this)) {
+PhotoPane::PhotoPane(QWidget* parent) : QWidget(parent), picture_(new QLabel(this)) {
   picture_->setObjectName(QStringLiteral("picture"));
   picture_->setScaledContents(true);
   picture_->setMinimumSize(320, 200);
   picture_->setFrameShape(QFrame::StyledPanel);
   picture_->setStyleSheet(QStringLiteral("background:white;"));
-  choose_->setObjectName(QStringLiteral("选择照片"));
-  clear_->setObjectName(QStringLiteral("清除照片"));
-  for (auto* b : {choose_, clear_}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(choose_);
-  buttons->addWidget(clear_);
+  QList<QPushButton*> buttons;
   auto* l = new QVBoxLayout(this);
   l->addWidget(picture_, 1);
-  l->addLayout(buttons);
+  l->addLayout(buttonRow(this, {QStringLiteral("选择照片"), QStringLiteral("清除照片")}, &buttons));
+  choose_ = buttons[0];
+  clear_ = buttons[1];
   connect(choose_, &QPushButton::clicked, this, &PhotoPane::choose);
   connect(clear_, &QPushButton::clicked, this, &PhotoPane::clear);
 }

@@ -29,7 +29,7 @@ class PhotoPane : public QWidget {
  private:
   void choose();
   QLabel* picture_;
-  QPushButton* choose_;
-  QPushButton* clear_;
+  QPushButton* choose_ = nullptr;
+  QPushButton* clear_ = nullptr;
   QString path_;
 };

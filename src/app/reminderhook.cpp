@@ -1,0 +1,5 @@
+#include "app/reminderhook.h"
+
+void runDailyRemindersAtLogin(AppContext& ctx) {
+  (void)ctx;
+}

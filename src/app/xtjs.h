@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/context.h"
+
+// The introduction window: a short description of the system.
+class TxtjsForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TxtjsForm(AppContext& ctx, QWidget* parent = nullptr);
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+#include "reports/render/layout.h"
+
+class QPrinter;
+class QScrollArea;
+class QSlider;
+class QToolButton;
+struct AppContext;
+
+namespace reports {
+class PageView;
+}
+
+// The print preview: the rendered pages of one report on a green page view,
+// with zoom, paging, printer set-up, printing and saving as PDF.
+class TMavoPreview : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The instance created at start-up; it holds no report and is never shown.
+  explicit TMavoPreview(AppContext& ctx, QWidget* parent = nullptr);
+  explicit TMavoPreview(reports::RenderedReport report, QWidget* parent = nullptr);
+  ~TMavoPreview() override;
+
+  void setReport(reports::RenderedReport report);
+  const reports::RenderedReport& report() const { return report_; }
+
+  double zoomPercent() const;
+  // Zoom in percent; requests outside 2 to 2000 are ignored.
+  void setZoomPercent(double percent);
+  int currentPage() const { return page_; }  // 1-based; 0 without pages
+  int pageCount() const { return int(report_.pages.size()); }
+  // Shows a page and scrolls to its top-left corner; requests outside
+  // 1 to pageCount() are ignored.
+  void showPage(int page);
+
+  // The tool bar's controls by their tooltip ("第一页", ...) or caption ("关闭").
+  QToolButton* button(const QString& name) const;
+  QSlider* zoomSlider() const { return slider_; }
+  QScrollArea* pageView() const { return scroll_; }
+  // The printer used by "打印", as "打印机和页面设置" left it.
+  QPrinter* printer() const { return printer_.get(); }
+
+ private:
+  void build();
+  void fitHeight();
+  void fitWidth();
+  void setUpPrinter();
+  void print();
+  void saveAsPdf();
+
+  reports::RenderedReport report_;
+  std::unique_ptr<QPrinter> printer_;
+  QScrollArea* scroll_ = nullptr;
+  reports::PageView* view_ = nullptr;
+  QSlider* slider_ = nullptr;
+  int page_ = 0;
+};
+
+// The print command of every report: previews the rendered pages in a new
+// preview window and returns when it is closed.
+void showPreview(const reports::RenderedReport& report, QWidget* parent);

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+// Descriptors of the banded reports and the page model they render to. All
+// sizes are millimetres.
+namespace reports {
+
+// Widths of the report designer are screen pixels at 96 dpi.
+constexpr double pxToMm(double px) {
+  return px * 25.4 / 96.0;
+}
+
+struct FontSpec {
+  QString family = QStringLiteral("宋体");
+  double pointSize = 9;
+  bool bold = false;
+};
+
+// The printed face of a designed font: 宋体 and 华文中宋 print in Noto Serif
+// CJK SC, behind a Latin face so that digits inside Chinese runs keep their
+// glyphs in PDF.
+QFont reportFont(const FontSpec& spec);
+
+struct Margins {
+  double top = 10;
+  double bottom = 10;
+  double left = 10;
+  double right = 10;
+};
+
+// Printed once at the top of the first page: the title centred, and below it
+// optionally one line at the left edge and one right-aligned at the right.
+struct TitleBand {
+  QString text;
+  double heightMm = 10.6;
+  FontSpec font{QStringLiteral("华文中宋"), 16, true};
+  QString leftLine;
+  QString rightLine;
+  FontSpec lineFont;
+  double lineHeightMm = 5.3;
+};
+
+struct Column {
+  QString heading;
+  QString field;
+  double widthMm = 0;
+};
+
+// One cell of a "合计" row; it spans one or more columns.
+struct SummaryCell {
+  enum class Kind { Text, Sum, Hyphens };
+  Kind kind = Kind::Text;
+  QString text;   // the fixed text, or the caption printed in front of a sum
+  QString field;  // the summed field
+  int span = 1;
+
+  static SummaryCell fixed(const QString& text, int span = 1) {
+    return {Kind::Text, text, QString(), span};
+  }
+  static SummaryCell sum(const QString& field, const QString& caption = QString(), int span = 1) {
+    return {Kind::Sum, caption, field, span};
+  }
+  static SummaryCell hyphens(int span = 1) { return {Kind::Hyphens, QString(), QString(), span}; }
+};
+
+// A caption immediately followed by the sum of a field.
+struct SummaryPart {
+  QString caption;
+  QString field;
+};
+
+// Printed once after the last row: either a row of cells aligned with the
+// columns, or one rectangle holding captions and their sums.
+struct Summary {
+  enum class Kind { None, Row, Box };
+  Kind kind = Kind::None;
+  std::vector<SummaryCell> cells;  // Row
+  bool bordered = true;            // Row: cells ruled
+  std::vector<SummaryPart> parts;  // Box
+  double boxWidthMm = 0;           // Box: 0 = the width of the table
+  QString separator = QStringLiteral("    ");
+};
+
+inline const QString kHyphens = QStringLiteral("--------");
+
+// A text in a rectangle on the first page, placed from the top-left corner
+// of the printable area; for the ruled one-page forms.
+struct FixedItem {
+  QRectF rectMm;
+  QString text;
+  FontSpec font;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool border = false;
+  bool clip = true;  // false: the text grows beyond the rectangle
+};
+
+struct ReportLayout {
+  QString name;  // document name of the printed job
+  QSizeF paperMm{210, 297};
+  Margins margins;
+  TitleBand title;
+  std::vector<Column> columns;  // none: a one-page form without a data walk
+  FontSpec headerFont;
+  FontSpec detailFont;
+  double headerHeightMm = 6.6;
+  double rowHeightMm = 6.6;
+  Summary summary;
+  std::vector<FixedItem> fixedItems;
+};
+
+// The rendered pages.
+struct PageItem {
+  enum class Role { Title, TitleLine, Heading, Cell, Summary, Fixed };
+  Role role = Role::Fixed;
+  QRectF rect;  // from the paper's top-left corner
+  QString text;
+  QFont font;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool border = false;
+  bool clip = true;
+  int row = -1;  // Cell: the data row (-1 in the empty row of an empty report)
+};
+
+struct Page {
+  std::vector<PageItem> items;
+};
+
+struct RenderedReport {
+  QString name;
+  QSizeF paperMm{210, 297};
+  Margins margins;
+  std::vector<Page> pages;
+};
+
+// Horizontal space between a cell's border and its text.
+constexpr double kTextInsetMm = 0.8;
+
+}  // namespace reports

@@ -1,0 +1,143 @@
+#include "reports/render/output.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+constexpr double kLineMm = 0.2;
+
+QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
+  const QPageSize size(r.paperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
+// Paints the pages numbered from..to (1-based), copies times.
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& r, int from,
+                int to, int copies, bool collate, double dotsPerMm) {
+  bool first = true;
+  auto page = [&](int n) {
+    if (!first && !device.newPage()) return false;
+    first = false;
+    paintPage(painter, r.pages[size_t(n - 1)], dotsPerMm);
+    return true;
+  };
+  if (collate) {
+    for (int c = 0; c < copies; ++c)
+      for (int n = from; n <= to; ++n)
+        if (!page(n)) return false;
+  } else {
+    for (int n = from; n <= to; ++n)
+      for (int c = 0; c < copies; ++c)
+        if (!page(n)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
+  const QPaintDevice* device = painter.device();
+  // Point sizes are resolved against the device's resolution; scale them to
+  // the requested one.
+  const double deviceDotsPerMm = (device ? device->logicalDpiY() : 96) / 25.4;
+  const double fontScale = dotsPerMm / deviceDotsPerMm;
+  const double inset = kTextInsetMm * dotsPerMm;
+  QPen pen(Qt::black);
+  pen.setWidthF(std::max(1.0, kLineMm * dotsPerMm));
+  pen.setJoinStyle(Qt::MiterJoin);
+
+  painter.save();
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (const PageItem& item : page.items) {
+    const QRectF rect(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm,
+                      item.rect.width() * dotsPerMm, item.rect.height() * dotsPerMm);
+    if (item.border) {
+      painter.setPen(pen);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect);
+    }
+    if (item.text.isEmpty()) continue;
+    QFont font = item.font;
+    font.setPointSizeF(item.font.pointSizeF() * fontScale);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
+    if (item.clip) {
+      painter.save();
+      painter.setClipRect(rect);
+      painter.drawText(textRect, int(item.alignment), item.text);
+      painter.restore();
+    } else {
+      painter.drawText(textRect, int(item.alignment | Qt::TextDontClip), item.text);
+    }
+  }
+  painter.restore();
+}
+
+void preparePrinter(QPrinter& printer, const RenderedReport& r) {
+  const Margins& m = r.margins;
+  printer.setPageLayout(pageLayout(r, QMarginsF(m.left, m.top, m.right, m.bottom)));
+  printer.setFullPage(true);
+  printer.setDocName(r.name);
+}
+
+bool printReport(const RenderedReport& r, QPrinter& printer, QString* error) {
+  const int count = int(r.pages.size());
+  int from = 1;
+  int to = count;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    from = std::max(1, printer.fromPage());
+    to = std::min(count, std::max(printer.toPage(), printer.fromPage()));
+  }
+  if (from > to) return true;  // nothing of the report lies in the range
+  // Printers that cannot repeat a job themselves get the copies painted.
+  const bool ownCopies = !printer.supportsMultipleCopies();
+  const int copies = ownCopies ? std::max(1, printer.copyCount()) : 1;
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    if (error) *error = QStringLiteral("打印机无法开始打印");
+    return false;
+  }
+  const double dotsPerMm = printer.resolution() / 25.4;
+  const bool ok =
+      paintPages(painter, printer, r, from, to, copies, printer.collateCopies(), dotsPerMm);
+  painter.end();
+  if (!ok && error) *error = QStringLiteral("打印机无法换页");
+  return ok;
+}
+
+bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setTitle(r.name);
+    writer.setCreator(QStringLiteral("Lumora车辆管理系统"));
+    // The items carry the margins; the PDF page is the whole paper.
+    writer.setPageLayout(pageLayout(r, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer)) return fail(QStringLiteral("无法生成PDF页面"));
+    const int count = int(r.pages.size());
+    const bool ok = paintPages(painter, writer, r, 1, count, 1, true, writer.resolution() / 25.4);
+    painter.end();
+    if (!ok) return fail(QStringLiteral("无法生成PDF页面"));
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+}  // namespace reports

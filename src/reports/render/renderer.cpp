@@ -1,0 +1,243 @@
+#include "reports/render/renderer.h"
+
+#include <QHash>
+
+#include "engine/error.h"
+
+namespace reports {
+
+QFont reportFont(const FontSpec& spec) {
+  QString cjk = spec.family;
+  if (cjk.isEmpty() || cjk == QStringLiteral("宋体") || cjk == QStringLiteral("华文中宋"))
+    cjk = QStringLiteral("Noto Serif CJK SC");
+  QFont f(QStringLiteral("DejaVu Serif"));
+  f.setFamilies({QStringLiteral("DejaVu Serif"), cjk});
+  f.setPointSizeF(spec.pointSize);
+  f.setBold(spec.bold);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+int requireField(const RowSource& rows, const QString& field) {
+  const int i = rows.fieldIndex(field);
+  if (i < 0 && rows.rowCount() > 0)
+    throw engine::EngineError(QStringLiteral("报表字段“%1”不存在").arg(field));
+  return i;
+}
+
+engine::Value sumValue(const RowSource& rows, int field, engine::ColumnType type) {
+  qint64 whole = 0;
+  double total = 0;
+  bool allWhole = true;
+  for (int r = 0; r < rows.rowCount(); ++r) {
+    const engine::Value v = rows.value(r, field);
+    if (v.isNull() || !v.isValid()) continue;
+    const int id = v.typeId();
+    if (id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Bool) {
+      whole += v.toLongLong();
+      total += v.toDouble();
+      continue;
+    }
+    bool ok = false;
+    const double d =
+        id == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    if (!ok) continue;
+    total += d;
+    allWhole = false;
+  }
+  if (type == engine::ColumnType::Money) return engine::roundMoney(total);
+  if (type == engine::ColumnType::Decimal) return total;
+  if (allWhole) return whole;
+  return total;
+}
+
+class Builder {
+ public:
+  Builder(const ReportLayout& l, const RowSource* rows) : l_(l), rows_(rows) {
+    out_.name = l.name;
+    out_.paperMm = l.paperMm;
+    out_.margins = l.margins;
+    left_ = l.margins.left;
+    top_ = l.margins.top;
+    bottom_ = l.paperMm.height() - l.margins.bottom;
+    width_ = l.paperMm.width() - l.margins.left - l.margins.right;
+    headerFont_ = reportFont(l.headerFont);
+    detailFont_ = reportFont(l.detailFont);
+  }
+
+  RenderedReport build() {
+    newPage();
+    titleBand();
+    fixedItems();
+    if (l_.columns.empty() || !rows_) return std::move(out_);
+    resolveFields();
+    headerBand();
+    const int n = rows_->rowCount();
+    for (int r = 0; r < n; ++r) detailBand(r);
+    if (n == 0) detailBand(-1);
+    summaryBand();
+    return std::move(out_);
+  }
+
+ private:
+  void newPage() {
+    out_.pages.emplace_back();
+    y_ = top_;
+    rowsOnPage_ = 0;
+  }
+
+  void add(PageItem::Role role, const QRectF& rect, const QString& text, const QFont& font,
+           Qt::Alignment alignment, bool border, int row = -1, bool clip = true) {
+    PageItem item;
+    item.role = role;
+    item.rect = rect;
+    item.text = text;
+    item.font = font;
+    item.alignment = alignment;
+    item.border = border;
+    item.clip = clip;
+    item.row = row;
+    out_.pages.back().items.push_back(std::move(item));
+  }
+
+  void titleBand() {
+    const TitleBand& t = l_.title;
+    if (t.heightMm <= 0) return;
+    const bool lines = !t.leftLine.isEmpty() || !t.rightLine.isEmpty();
+    const double titleHeight = lines ? t.heightMm - t.lineHeightMm : t.heightMm;
+    if (!t.text.isEmpty())
+      add(PageItem::Role::Title, QRectF(left_, y_, width_, titleHeight), t.text, reportFont(t.font),
+          Qt::AlignCenter, false);
+    const QRectF lineRect(left_, y_ + titleHeight, width_, t.lineHeightMm);
+    const QFont lineFont = reportFont(t.lineFont);
+    if (!t.leftLine.isEmpty())
+      add(PageItem::Role::TitleLine, lineRect, t.leftLine, lineFont,
+          Qt::AlignLeft | Qt::AlignVCenter, false);
+    if (!t.rightLine.isEmpty())
+      add(PageItem::Role::TitleLine, lineRect, t.rightLine, lineFont,
+          Qt::AlignRight | Qt::AlignVCenter, false);
+    y_ += t.heightMm;
+  }
+
+  void fixedItems() {
+    for (const FixedItem& f : l_.fixedItems)
+      add(PageItem::Role::Fixed, f.rectMm.translated(left_, top_), f.text, reportFont(f.font),
+          f.alignment, f.border, -1, f.clip);
+  }
+
+  void resolveFields() {
+    for (const Column& c : l_.columns) fields_.push_back(requireField(*rows_, c.field));
+    auto sumOf = [this](const QString& field) {
+      if (!sums_.contains(field)) sums_.insert(field, sumText(*rows_, field));
+    };
+    for (const SummaryCell& c : l_.summary.cells)
+      if (c.kind == SummaryCell::Kind::Sum) sumOf(c.field);
+    for (const SummaryPart& p : l_.summary.parts) sumOf(p.field);
+  }
+
+  void headerBand() {
+    double x = left_;
+    for (const Column& c : l_.columns) {
+      add(PageItem::Role::Heading, QRectF(x, y_, c.widthMm, l_.headerHeightMm), c.heading,
+          headerFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
+      x += c.widthMm;
+    }
+    y_ += l_.headerHeightMm;
+  }
+
+  // Starts a new page with its header band when a band of this height does
+  // not fit above the bottom margin; a page takes at least one band.
+  void makeRoom(double height) {
+    if (y_ + height <= bottom_ + kEpsilon || rowsOnPage_ == 0) return;
+    newPage();
+    headerBand();
+  }
+
+  void detailBand(int row) {
+    makeRoom(l_.rowHeightMm);
+    double x = left_;
+    for (size_t i = 0; i < l_.columns.size(); ++i) {
+      const Column& c = l_.columns[i];
+      const QString text =
+          row >= 0 && fields_[i] >= 0 ? rows_->displayText(row, fields_[i]) : QString();
+      add(PageItem::Role::Cell, QRectF(x, y_, c.widthMm, l_.rowHeightMm), text, detailFont_,
+          Qt::AlignLeft | Qt::AlignVCenter, true, row);
+      x += c.widthMm;
+    }
+    y_ += l_.rowHeightMm;
+    ++rowsOnPage_;
+  }
+
+  void summaryBand() {
+    const Summary& s = l_.summary;
+    if (s.kind == Summary::Kind::None) return;
+    makeRoom(l_.rowHeightMm);
+    if (s.kind == Summary::Kind::Box) {
+      QStringList texts;
+      for (const SummaryPart& p : s.parts) texts << p.caption + sums_.value(p.field);
+      double tableWidth = 0;
+      for (const Column& c : l_.columns) tableWidth += c.widthMm;
+      const double w = s.boxWidthMm > 0 ? s.boxWidthMm : tableWidth;
+      add(PageItem::Role::Summary, QRectF(left_, y_, w, l_.rowHeightMm), texts.join(s.separator),
+          detailFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
+    } else {
+      double x = left_;
+      size_t col = 0;
+      for (const SummaryCell& c : s.cells) {
+        if (col >= l_.columns.size()) break;
+        double w = 0;
+        for (int k = 0; k < std::max(1, c.span) && col < l_.columns.size(); ++k)
+          w += l_.columns[col++].widthMm;
+        QString text;
+        switch (c.kind) {
+          case SummaryCell::Kind::Text:
+            text = c.text;
+            break;
+          case SummaryCell::Kind::Sum:
+            text = c.text + sums_.value(c.field);
+            break;
+          case SummaryCell::Kind::Hyphens:
+            text = kHyphens;
+            break;
+        }
+        add(PageItem::Role::Summary, QRectF(x, y_, w, l_.rowHeightMm), text, detailFont_,
+            Qt::AlignLeft | Qt::AlignVCenter, s.bordered);
+        x += w;
+      }
+    }
+    y_ += l_.rowHeightMm;
+  }
+
+  const ReportLayout& l_;
+  const RowSource* rows_;
+  RenderedReport out_;
+  double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0;
+  int rowsOnPage_ = 0;
+  QFont headerFont_, detailFont_;
+  std::vector<int> fields_;
+  QHash<QString, QString> sums_;
+};
+
+}  // namespace
+
+RenderedReport render(const ReportLayout& layout, const RowSource& rows) {
+  return Builder(layout, &rows).build();
+}
+
+RenderedReport render(const ReportLayout& layout) {
+  return Builder(layout, nullptr).build();
+}
+
+QString sumText(const RowSource& rows, const QString& field) {
+  const int i = requireField(rows, field);
+  if (i < 0) return QStringLiteral("0");
+  engine::ColumnType type = rows.fieldType(i);
+  if (type == engine::ColumnType::Text) type = engine::ColumnType::Unknown;
+  return engine::displayText(sumValue(rows, i, type), type);
+}
+
+}  // namespace reports

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "reports/render/layout.h"
+#include "reports/render/rows.h"
+
+namespace reports {
+
+// Lays a report out over its rows: the title band once on the first page,
+// the column header band at the top of every page, one detail band per row,
+// the summary once after the last row. A report without rows still prints
+// one page with one empty ruled row. Throws engine::EngineError when a
+// column or a sum names a field the rows do not have.
+RenderedReport render(const ReportLayout& layout, const RowSource& rows);
+
+// A one-page form without a data walk: the title band and the fixed items.
+RenderedReport render(const ReportLayout& layout);
+
+// The sum of a field over all rows, as the field's type prints it.
+QString sumText(const RowSource& rows, const QString& field);
+
+}  // namespace reports

@@ -1,0 +1,444 @@
+// The banded renderer: bands, page breaks, sums and the drawn cells.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "engine/error.h"
+#include "reports/render/output.h"
+#include "reports/render/renderer.h"
+#include "support/fixture.h"
+
+namespace {
+
+using reports::PageItem;
+using Role = reports::PageItem::Role;
+using T = engine::ColumnType;
+
+constexpr double kEps = 1e-6;
+
+std::vector<const PageItem*> itemsOf(const reports::Page& page, Role role) {
+  std::vector<const PageItem*> out;
+  for (const PageItem& i : page.items)
+    if (i.role == role) out.push_back(&i);
+  return out;
+}
+
+QStringList textsOf(const std::vector<const PageItem*>& items) {
+  QStringList out;
+  for (const PageItem* i : items) out << i->text;
+  return out;
+}
+
+// Three columns over plain rows: name, quantity (whole numbers), amount (money).
+reports::ReportLayout listLayout() {
+  reports::ReportLayout l;
+  l.name = QStringLiteral("测试清单");
+  l.title.text = QStringLiteral("某单位测试清单");
+  l.columns = {{QStringLiteral("名称"), QStringLiteral("名称"), 40},
+               {QStringLiteral("数量"), QStringLiteral("数量"), 25.5},
+               {QStringLiteral("金额"), QStringLiteral("金额"), 31.8}};
+  l.summary.kind = reports::Summary::Kind::Row;
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计")),
+                     reports::SummaryCell::sum(QStringLiteral("数量")),
+                     reports::SummaryCell::sum(QStringLiteral("金额"))};
+  return l;
+}
+
+reports::PlainRows numberedRows(int n) {
+  reports::PlainRows rows({QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("金额")},
+                          {T::Text, T::Integer, T::Money});
+  for (int i = 1; i <= n; ++i) rows.addRow({QStringLiteral("第%1行").arg(i), qint64(i), 0.25 * i});
+  return rows;
+}
+
+TEST(ReportRender, EmptyDatasetPrintsOnePageWithOneRuledEmptyRowAndTheSummary) {
+  testsupport::TestApp app;
+  engine::Dataset& ds = app.dm.ADODS_clda;
+  ds.open();
+  ASSERT_TRUE(ds.isEmpty());
+  reports::ReportLayout l;
+  l.title.text = QStringLiteral("车辆档案列表");
+  l.columns = {{QStringLiteral("车牌号码"), QStringLiteral("车牌号码"), reports::pxToMm(80)},
+               {QStringLiteral("驾驶员"), QStringLiteral("驾驶员"), reports::pxToMm(80)},
+               {QStringLiteral("购入价格"), QStringLiteral("购入价格"), reports::pxToMm(120)}};
+  l.summary.kind = reports::Summary::Kind::Row;
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计"), 2),
+                     reports::SummaryCell::sum(QStringLiteral("购入价格"))};
+
+  const reports::RenderedReport r = reports::render(l, reports::DatasetRows(ds));
+
+  ASSERT_EQ(r.pages.size(), 1u);
+  const reports::Page& p = r.pages[0];
+  EXPECT_EQ(textsOf(itemsOf(p, Role::Title)), QStringList{QStringLiteral("车辆档案列表")});
+  EXPECT_EQ(textsOf(itemsOf(p, Role::Heading)),
+            (QStringList{QStringLiteral("车牌号码"), QStringLiteral("驾驶员"),
+                         QStringLiteral("购入价格")}));
+  const auto cells = itemsOf(p, Role::Cell);
+  ASSERT_EQ(cells.size(), 3u);
+  for (const PageItem* c : cells) {
+    EXPECT_TRUE(c->text.isEmpty());
+    EXPECT_TRUE(c->border);
+    EXPECT_NEAR(c->rect.height(), 6.6, kEps);
+  }
+  EXPECT_EQ(textsOf(itemsOf(p, Role::Summary)),
+            (QStringList{QStringLiteral("合计"), QStringLiteral("0.00")}));
+  ds.close();
+}
+
+TEST(ReportRender, EmptyReportWithoutSummaryHasNoSummaryBand) {
+  reports::ReportLayout l = listLayout();
+  l.summary = {};
+  const reports::RenderedReport r = reports::render(l, numberedRows(0));
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(itemsOf(r.pages[0], Role::Cell).size(), 3u);
+  EXPECT_TRUE(itemsOf(r.pages[0], Role::Summary).empty());
+}
+
+TEST(ReportRender, LongListRepeatsHeadingsAndKeepsRowsAboveTheBottomMargin) {
+  const reports::ReportLayout l = listLayout();
+  const int n = 200;
+  const reports::RenderedReport r = reports::render(l, numberedRows(n));
+  ASSERT_GT(r.pages.size(), 4u);
+  const double limit = l.paperMm.height() - l.margins.bottom;
+
+  int expectedRow = 0;
+  for (size_t p = 0; p < r.pages.size(); ++p) {
+    const reports::Page& page = r.pages[p];
+    // Title on the first page only; headings at the top of every page.
+    EXPECT_EQ(itemsOf(page, Role::Title).size(), p == 0 ? 1u : 0u) << p;
+    const auto headings = itemsOf(page, Role::Heading);
+    ASSERT_EQ(headings.size(), 3u) << p;
+    const double headTop = l.margins.top + (p == 0 ? l.title.heightMm : 0);
+    EXPECT_NEAR(headings[0]->rect.top(), headTop, kEps) << p;
+
+    double lastBottom = headings[0]->rect.bottom();
+    const auto cells = itemsOf(page, Role::Cell);
+    ASSERT_EQ(cells.size() % 3, 0u);
+    for (size_t i = 0; i < cells.size(); i += 3) {
+      // Rows follow each other without gaps, in order, and never cross the margin.
+      EXPECT_EQ(cells[i]->row, expectedRow);
+      EXPECT_EQ(cells[i]->text, QStringLiteral("第%1行").arg(expectedRow + 1));
+      EXPECT_NEAR(cells[i]->rect.top(), lastBottom, kEps);
+      EXPECT_LE(cells[i]->rect.bottom(), limit + kEps);
+      lastBottom = cells[i]->rect.bottom();
+      ++expectedRow;
+    }
+    // A page ends only when the next row would not have fitted.
+    if (p + 1 < r.pages.size()) {
+      EXPECT_GT(lastBottom + l.rowHeightMm, limit) << p;
+    }
+    EXPECT_EQ(itemsOf(page, Role::Summary).empty(), p + 1 < r.pages.size()) << p;
+  }
+  EXPECT_EQ(expectedRow, n);
+
+  // Sums over every printed row, not per page, in each column's number form.
+  const auto summary = itemsOf(r.pages.back(), Role::Summary);
+  EXPECT_EQ(textsOf(summary), (QStringList{QStringLiteral("合计"), QStringLiteral("20100"),
+                                           QStringLiteral("5025.00")}));
+  const auto lastCells = itemsOf(r.pages.back(), Role::Cell);
+  EXPECT_NEAR(summary[0]->rect.top(), lastCells.back()->rect.bottom(), kEps);
+}
+
+TEST(ReportRender, SummaryThatDoesNotFitMovesToANewPageUnderHeadings) {
+  // A4 with 10 mm margins: 39 rows fill the first page below title and
+  // headings, 40 the second; the summary no longer fits after row 79.
+  const reports::RenderedReport r = reports::render(listLayout(), numberedRows(79));
+  ASSERT_EQ(r.pages.size(), 3u);
+  EXPECT_EQ(itemsOf(r.pages[0], Role::Cell).size(), 39u * 3);
+  EXPECT_EQ(itemsOf(r.pages[1], Role::Cell).size(), 40u * 3);
+  const reports::Page& last = r.pages[2];
+  EXPECT_TRUE(itemsOf(last, Role::Cell).empty());
+  const auto headings = itemsOf(last, Role::Heading);
+  ASSERT_EQ(headings.size(), 3u);
+  const auto summary = itemsOf(last, Role::Summary);
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_NEAR(summary[0]->rect.top(), headings[0]->rect.bottom(), kEps);
+  EXPECT_EQ(summary[1]->text, QStringLiteral("3160"));
+}
+
+TEST(ReportRender, CellsOfEveryBandTouchTheirNeighbours) {
+  reports::ReportLayout l = listLayout();
+  l.columns.push_back({QStringLiteral("备注"), QStringLiteral("名称"), 33.1});
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计")),
+                     reports::SummaryCell::hyphens(2), reports::SummaryCell::hyphens()};
+  const reports::RenderedReport r = reports::render(l, numberedRows(2));
+  const reports::Page& p = r.pages[0];
+  auto checkRow = [&](const std::vector<const PageItem*>& row, const char* band) {
+    for (size_t i = 0; i + 1 < row.size(); ++i) {
+      EXPECT_DOUBLE_EQ(row[i]->rect.right(), row[i + 1]->rect.left()) << band << i;
+      EXPECT_DOUBLE_EQ(row[i]->rect.top(), row[i + 1]->rect.top()) << band << i;
+      EXPECT_DOUBLE_EQ(row[i]->rect.height(), row[i + 1]->rect.height()) << band << i;
+      EXPECT_TRUE(row[i]->border) << band << i;
+    }
+  };
+  const auto headings = itemsOf(p, Role::Heading);
+  checkRow(headings, "heading");
+  const auto cells = itemsOf(p, Role::Cell);
+  checkRow({cells.begin(), cells.begin() + 4}, "row 1");
+  checkRow({cells.begin() + 4, cells.end()}, "row 2");
+  EXPECT_DOUBLE_EQ(cells[0]->rect.top(), headings[0]->rect.bottom());
+  EXPECT_DOUBLE_EQ(cells[4]->rect.top(), cells[0]->rect.bottom());
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(headings[i]->rect.left(), cells[i]->rect.left());
+    EXPECT_DOUBLE_EQ(headings[i]->rect.width(), l.columns[i].widthMm);
+  }
+  EXPECT_DOUBLE_EQ(headings[0]->rect.left(), l.margins.left);
+
+  // A cell spanning two columns is exactly as wide as both.
+  const auto summary = itemsOf(p, Role::Summary);
+  checkRow(summary, "summary");
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_EQ(textsOf(summary),
+            (QStringList{QStringLiteral("合计"), reports::kHyphens, reports::kHyphens}));
+  EXPECT_DOUBLE_EQ(summary[1]->rect.width(), 25.5 + 31.8);
+  EXPECT_DOUBLE_EQ(summary[2]->rect.right(), headings[3]->rect.right());
+}
+
+TEST(ReportRender, SummaryBoxJoinsCaptionsAndSums) {
+  struct Case {
+    const char* name;
+    double boxWidth;
+    double expectedWidth;
+  };
+  for (const Case& c :
+       {Case{"table width", 0, 40 + 25.5 + 31.8}, Case{"own width", 179.9, 179.9}}) {
+    reports::ReportLayout l = listLayout();
+    l.summary = {};
+    l.summary.kind = reports::Summary::Kind::Box;
+    l.summary.boxWidthMm = c.boxWidth;
+    l.summary.parts = {{QStringLiteral("行程合计："), QStringLiteral("数量")},
+                       {QStringLiteral("费用合计："), QStringLiteral("金额")}};
+    const reports::RenderedReport r = reports::render(l, numberedRows(4));
+    const auto box = itemsOf(r.pages[0], Role::Summary);
+    ASSERT_EQ(box.size(), 1u) << c.name;
+    EXPECT_EQ(box[0]->text, QStringLiteral("行程合计：10    费用合计：2.50")) << c.name;
+    EXPECT_TRUE(box[0]->border);
+    EXPECT_DOUBLE_EQ(box[0]->rect.width(), c.expectedWidth) << c.name;
+    EXPECT_DOUBLE_EQ(box[0]->rect.left(), l.margins.left);
+  }
+}
+
+TEST(ReportRender, FilteredDatasetPrintsItsVisibleRowsAsDisplayed) {
+  testsupport::TestApp app;
+  const QString insert = QStringLiteral(
+      "insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量],[备注]) "
+      "values(:rq,:cphm,:je,:yyl,:bz)");
+  struct Row {
+    const char* date;
+    const char* plate;
+    double amount;
+    double litres;
+  };
+  for (const Row& row :
+       {Row{"2026-05-02", "京A0001", 100.5, 20.5}, Row{"2026-05-03", "京B0002", 7, 1},
+        Row{"2026-05-09", "京A0001", 50.25, 10}}) {
+    app.exec(insert, {{QStringLiteral("rq"), QString::fromUtf8(row.date)},
+                      {QStringLiteral("cphm"), QString::fromUtf8(row.plate)},
+                      {QStringLiteral("je"), row.amount},
+                      {QStringLiteral("yyl"), row.litres},
+                      {QStringLiteral("bz"), QStringLiteral("备注")}});
+  }
+  engine::Dataset& ds = app.dm.ADODS_rlfy;
+  ds.open();
+  ds.setFilter(engine::Filter::cond(QStringLiteral("车牌号码"), engine::Filter::Op::Eq,
+                                    QStringLiteral("京A0001")));
+  ds.setFiltered(true);
+
+  reports::ReportLayout l;
+  l.columns = {{QStringLiteral("日期"), QStringLiteral("日期"), 23.8},
+               {QStringLiteral("车牌号码"), QStringLiteral("车牌号码"), 31.8},
+               {QStringLiteral("金额"), QStringLiteral("金额"), 31.8},
+               {QStringLiteral("用油量"), QStringLiteral("用油量"), 31.8}};
+  l.summary.kind = reports::Summary::Kind::Row;
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计")),
+                     reports::SummaryCell::hyphens(),
+                     reports::SummaryCell::sum(QStringLiteral("金额")),
+                     reports::SummaryCell::sum(QStringLiteral("用油量"))};
+  const reports::RenderedReport r = reports::render(l, reports::DatasetRows(ds));
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(
+      textsOf(itemsOf(r.pages[0], Role::Cell)),
+      (QStringList{QStringLiteral("2026-05-02"), QStringLiteral("京A0001"),
+                   QStringLiteral("100.50"), QStringLiteral("20.5"), QStringLiteral("2026-05-09"),
+                   QStringLiteral("京A0001"), QStringLiteral("50.25"), QStringLiteral("10")}));
+  EXPECT_EQ(textsOf(itemsOf(r.pages[0], Role::Summary)),
+            (QStringList{QStringLiteral("合计"), reports::kHyphens, QStringLiteral("150.75"),
+                         QStringLiteral("30.5")}));
+  ds.setFiltered(false);
+  ds.close();
+}
+
+TEST(ReportRender, UnknownFieldIsAnError) {
+  reports::ReportLayout l = listLayout();
+  l.columns[1].field = QStringLiteral("不存在");
+  EXPECT_THROW(reports::render(l, numberedRows(1)), engine::EngineError);
+  l = listLayout();
+  l.summary.cells[2].field = QStringLiteral("不存在");
+  EXPECT_THROW(reports::render(l, numberedRows(1)), engine::EngineError);
+}
+
+TEST(ReportRender, TitleBandWithPeriodAndPrintTimeLines) {
+  reports::ReportLayout l = listLayout();
+  l.margins = {10, 10, 7, 5};
+  l.title.heightMm = 15.9;
+  l.title.leftLine = QStringLiteral("统计时间：2026-12-01 至 2026-12-15");
+  l.title.rightLine = QStringLiteral("打印时间：2026-12-15 10:30:00    ");
+  const reports::RenderedReport r = reports::render(l, numberedRows(1));
+  const reports::Page& p = r.pages[0];
+  const auto title = itemsOf(p, Role::Title);
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_EQ(title[0]->text, QStringLiteral("某单位测试清单"));
+  EXPECT_TRUE(title[0]->alignment & Qt::AlignHCenter);
+  EXPECT_DOUBLE_EQ(title[0]->rect.width(), 210 - 7 - 5);
+  EXPECT_EQ(title[0]->font.families().value(0), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(title[0]->font.families().value(1), QStringLiteral("Noto Serif CJK SC"));
+  EXPECT_TRUE(title[0]->font.bold());
+  EXPECT_DOUBLE_EQ(title[0]->font.pointSizeF(), 16);
+
+  const auto lines = itemsOf(p, Role::TitleLine);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]->text, l.title.leftLine);
+  EXPECT_TRUE(lines[0]->alignment & Qt::AlignLeft);
+  EXPECT_EQ(lines[1]->text, l.title.rightLine);
+  EXPECT_TRUE(lines[1]->alignment & Qt::AlignRight);
+  EXPECT_DOUBLE_EQ(lines[0]->rect.top(), title[0]->rect.bottom());
+  EXPECT_NEAR(lines[1]->rect.bottom(), 10 + 15.9, kEps);
+  EXPECT_NEAR(itemsOf(p, Role::Heading)[0]->rect.top(), 10 + 15.9, kEps);
+}
+
+TEST(ReportRender, OnePageFormPlacesItsItemsFromThePrintableCorner) {
+  reports::ReportLayout l;
+  l.paperMm = QSizeF(210, 149);
+  l.margins = {15, 15, 10, 10};
+  l.title.text = QStringLiteral("车 辆 调 度 单");
+  l.title.font.pointSize = 21.75;
+  reports::FixedItem label;
+  label.rectMm = QRectF(0, 17.5, 21.2, 10.6);
+  label.text = QStringLiteral("派车单号");
+  label.font.pointSize = 12;
+  label.border = true;
+  reports::FixedItem value = label;
+  value.rectMm = QRectF(21.2, 17.5, 45.0, 10.6);
+  value.text = QStringLiteral("PC-2026-0001");
+  value.clip = false;
+  l.fixedItems = {label, value};
+
+  const reports::RenderedReport r = reports::render(l);
+  EXPECT_EQ(r.paperMm, QSizeF(210, 149));
+  ASSERT_EQ(r.pages.size(), 1u);
+  const reports::Page& p = r.pages[0];
+  EXPECT_TRUE(itemsOf(p, Role::Heading).empty());
+  EXPECT_TRUE(itemsOf(p, Role::Cell).empty());
+  EXPECT_EQ(textsOf(itemsOf(p, Role::Title)), QStringList{QStringLiteral("车 辆 调 度 单")});
+  const auto fixed = itemsOf(p, Role::Fixed);
+  ASSERT_EQ(fixed.size(), 2u);
+  EXPECT_EQ(fixed[0]->rect, QRectF(10, 15 + 17.5, 21.2, 10.6));
+  EXPECT_DOUBLE_EQ(fixed[0]->rect.right(), fixed[1]->rect.left());
+  EXPECT_TRUE(fixed[0]->border);
+  EXPECT_FALSE(fixed[1]->clip);
+  EXPECT_DOUBLE_EQ(fixed[1]->font.pointSizeF(), 12);
+}
+
+TEST(ReportRender, DesignerPixelsAndFonts) {
+  EXPECT_NEAR(reports::pxToMm(80), 21.1667, 1e-4);
+  EXPECT_NEAR(reports::pxToMm(40), 10.5833, 1e-4);
+  const QFont f = reports::reportFont({QStringLiteral("宋体"), 9, false});
+  EXPECT_EQ(f.families(),
+            (QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC")}));
+  EXPECT_DOUBLE_EQ(f.pointSizeF(), 9);
+  EXPECT_FALSE(f.bold());
+}
+
+// Ink of a painted page: the bounding box of the non-white pixels in a region.
+bool hasInk(const QImage& img, const QRect& region) {
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 200) return true;
+  return false;
+}
+
+TEST(ReportRender, LongValueIsClippedToItsCell) {
+  reports::ReportLayout l = listLayout();
+  l.title.text.clear();
+  l.title.heightMm = 0;
+  l.summary = {};
+  l.columns.resize(1);
+  l.columns[0].widthMm = 20;
+  reports::PlainRows rows({QStringLiteral("名称")});
+  rows.addRow({QStringLiteral("很长很长很长很长很长很长很长很长的车辆名称1234567890")});
+  const reports::RenderedReport r = reports::render(l, rows);
+
+  const double dots = 4;  // pixels per millimetre
+  auto paint = [dots](const reports::Page& page) {
+    QImage img(int(210 * dots), int(60 * dots), QImage::Format_RGB32);
+    img.setDotsPerMeterX(4000);
+    img.setDotsPerMeterY(4000);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    reports::paintPage(p, page, dots);
+    return img;
+  };
+  const QRectF cell = itemsOf(r.pages[0], Role::Cell)[0]->rect;
+  const QRect inside(int(cell.left() * dots) + 4, int(cell.top() * dots) + 3,
+                     int(cell.width() * dots) - 8, int(cell.height() * dots) - 6);
+  const QRect beyond(int(cell.right() * dots) + 3, int(cell.top() * dots), int(60 * dots),
+                     int(cell.height() * dots));
+  const QImage clipped = paint(r.pages[0]);
+  EXPECT_TRUE(hasInk(clipped, inside));
+  EXPECT_FALSE(hasInk(clipped, beyond));
+  // The same item allowed to grow does print beyond the cell.
+  reports::Page grown = r.pages[0];
+  for (PageItem& i : grown.items) i.clip = false;
+  EXPECT_TRUE(hasInk(paint(grown), beyond));
+}
+
+QByteArray fileStart(const QString& path, int n) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+// The first page's size in whole points.
+QSizeF mediaBox(const QByteArray& pdf) {
+  const QRegularExpression re(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+  const QRegularExpressionMatch m = re.match(QString::fromLatin1(pdf));
+  if (!m.hasMatch()) return {};
+  return QSizeF(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+}
+
+TEST(ReportRender, PdfFileHasOnePagePerRenderedPageOnTheReportsPaper) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("清单.pdf"));
+  reports::RenderedReport r = reports::render(listLayout(), numberedRows(100));
+  ASSERT_EQ(r.pages.size(), 3u);
+  QString why;
+  ASSERT_TRUE(reports::writePdf(r, path, &why)) << why.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pdf = f.readAll();
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_EQ(pdf.count("/Type /Page\n"), 3);
+  EXPECT_EQ(mediaBox(pdf), QSizeF(595, 842));
+
+  r.paperMm = QSizeF(210, 149);
+  const QString slip = dir.filePath(QStringLiteral("slip.pdf"));
+  ASSERT_TRUE(reports::writePdf(r, slip, &why));
+  QFile s(slip);
+  ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mediaBox(s.readAll()), QSizeF(595, 422));
+}
+
+TEST(ReportRender, FailedPdfLeavesNoFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("没有/清单.pdf"));
+  QString why;
+  EXPECT_FALSE(reports::writePdf(reports::render(listLayout(), numberedRows(3)), path, &why));
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(fileStart(path, 4).isEmpty());
+}
+
+}  // namespace
