@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -143,6 +144,34 @@ TEST_F(RegisterTest, FreeTextSearchIsLiteralAndEmptyTextShowsAll) {
     }
   });
   EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisterTest, ExportWritesTheFilteredRowsAndVisibleColumns) {
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-12-02 08:00:00"));
+  dispatch(QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("2026-12-03 08:00:00"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-10-02 08:00:00"));
+  const QString file = app.folder.paths.folder + QStringLiteral("出车.csv");
+  RegisterWindow w(app.ctx, dispatches());
+  withRegister(w, [&] {
+    app.doubles.files.next.push_back(file);
+    QTest::mouseClick(w.button(QStringLiteral("导出")), Qt::LeftButton);
+  });
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));  // a byte-order mark for spreadsheet programs
+  const QString text = QString::fromUtf8(bytes.mid(3));
+  const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);  // titles + the two rows of December
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("车牌号码,派车单号,用车部门,出车时间")));
+  EXPECT_FALSE(lines[0].contains(QStringLiteral("编号")));  // hidden column left out
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"'=cmd|")) ||
+              lines[2].startsWith(QStringLiteral("'=cmd|")))
+      << lines[2].toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/shared/choices.h"
+#include "app/shared/export.h"
 #include "app/shared/guard.h"
 #include "app/shared/toolicons.h"
 #include "platform/inputmethods.h"
@@ -215,7 +216,7 @@ void RegisterWindow::exportRecords() {
   QVector<int> columns;
   for (int i = 0; i < dataset().fieldCount(); ++i)
     if (!grid_->isColumnHidden(i)) columns << i;
-  (void)columns;
+  exportRows(this, dataset(), columns);
 }
 
 void RegisterWindow::leave() {
