@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
@@ -301,6 +300,7 @@ void TMavoPreview::build() {
   scroll_->setStyleSheet(QStringLiteral("QScrollArea#pageView { background: #008000; }"));
   view_ = new PageView(scroll_);
   scroll_->setWidget(view_);
+  view_->setAutoFillBackground(false);  // the green of the view shows around the paper
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -32,6 +32,6 @@ QIcon registerButtonIcon(const QString& caption) {
   if (caption == QStringLiteral("删除")) return tileIcon(QStringLiteral("✕"), QColor(198, 40, 40));
   if (caption == QStringLiteral("打印")) return tileIcon(QStringLiteral("▤"), QColor(94, 53, 177));
   if (caption == QStringLiteral("导出")) return tileIcon(QStringLiteral("⇩"), QColor(0, 131, 143));
-  if (caption == QStringLiteral("退出")) return tileIcon(QStringLiteral("⏻"), QColor(97, 97, 97));
+  if (caption == QStringLiteral("退出")) return tileIcon(QStringLiteral("←"), QColor(97, 97, 97));
   return tileIcon(caption.left(1), QColor(120, 144, 156));
 }

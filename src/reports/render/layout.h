@@ -15,7 +15,7 @@ constexpr double pxToMm(double px) {
   return px * 25.4 / 96.0;
 }
 
-struct FontSpec {
+struct FontDesign {
   QString family = QStringLiteral("宋体");
   double pointSize = 9;
   bool bold = false;
@@ -24,7 +24,7 @@ struct FontSpec {
 // The printed face of a designed font: 宋体 and 华文中宋 print in Noto Serif
 // CJK SC, behind a Latin face so that digits inside Chinese runs keep their
 // glyphs in PDF.
-QFont reportFont(const FontSpec& spec);
+QFont reportFont(const FontDesign& design);
 
 struct Margins {
   double top = 10;
@@ -38,10 +38,10 @@ struct Margins {
 struct TitleBand {
   QString text;
   double heightMm = 10.6;
-  FontSpec font{QStringLiteral("华文中宋"), 16, true};
+  FontDesign font{QStringLiteral("华文中宋"), 16, true};
   QString leftLine;
   QString rightLine;
-  FontSpec lineFont;
+  FontDesign lineFont;
   double lineHeightMm = 5.3;
 };
 
@@ -93,7 +93,7 @@ inline const QString kHyphens = QStringLiteral("--------");
 struct FixedItem {
   QRectF rectMm;
   QString text;
-  FontSpec font;
+  FontDesign font;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool border = false;
   bool clip = true;  // false: the text grows beyond the rectangle
@@ -105,8 +105,8 @@ struct ReportLayout {
   Margins margins;
   TitleBand title;
   std::vector<Column> columns;  // none: a one-page form without a data walk
-  FontSpec headerFont;
-  FontSpec detailFont;
+  FontDesign headerFont;
+  FontDesign detailFont;
   double headerHeightMm = 6.6;
   double rowHeightMm = 6.6;
   Summary summary;
