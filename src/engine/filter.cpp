@@ -1,5 +1,7 @@
 #include "engine/filter.h"
 
+#include <utility>
+
 #include "engine/error.h"
 
 namespace engine {
@@ -51,10 +53,13 @@ int compareValues(const Value& a, const Value& b, ColumnType type) {
   switch (type) {
     case ColumnType::Date:
     case ColumnType::DateTime: {
-      const QDateTime x =
-          a.typeId() == QMetaType::QDate ? QDateTime(a.toDate(), QTime(0, 0)) : a.toDateTime();
-      const QDateTime y =
-          b.typeId() == QMetaType::QDate ? QDateTime(b.toDate(), QTime(0, 0)) : b.toDateTime();
+      // Compared as (day, time of day) pairs: no time-zone conversion.
+      const auto key = [](const Value& v) -> std::pair<qint64, int> {
+        if (v.typeId() == QMetaType::QDate) return {v.toDate().toJulianDay(), 0};
+        const QDateTime dt = v.toDateTime();
+        return {dt.date().toJulianDay(), dt.time().msecsSinceStartOfDay()};
+      };
+      const auto x = key(a), y = key(b);
       return x < y ? -1 : (y < x ? 1 : 0);
     }
     case ColumnType::Integer:

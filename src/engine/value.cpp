@@ -20,14 +20,45 @@ ColumnType columnTypeFromDecl(const QString& decl) {
   return ColumnType::Unknown;
 }
 
-QDateTime parseDateTime(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.size() == 10) {
-    const QDate d = QDate::fromString(t, kDateFormat);
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+namespace {
+
+// The number of n digits at text[at], or -1.
+int digits(const QChar* text, int at, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    const char16_t c = text[at + i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    v = v * 10 + (c - u'0');
   }
-  if (t.size() == 19) return QDateTime::fromString(t, kDateTimeFormat);
-  return QDateTime();
+  return v;
+}
+
+}  // namespace
+
+bool parseStoredDate(const QString& text, QDate* date, QTime* time) {
+  const qsizetype n = text.size();
+  if (n != 10 && n != 19) return false;
+  const QChar* t = text.constData();
+  if (t[4] != u'-' || t[7] != u'-') return false;
+  const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+  if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d)) return false;
+  *date = QDate(y, m, d);
+  if (n == 10) {
+    *time = QTime();
+    return true;
+  }
+  if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return false;
+  const int h = digits(t, 11, 2), mi = digits(t, 14, 2), se = digits(t, 17, 2);
+  if (h < 0 || mi < 0 || se < 0 || !QTime::isValid(h, mi, se)) return false;
+  *time = QTime(h, mi, se);
+  return true;
+}
+
+QDateTime parseDateTime(const QString& text) {
+  QDate d;
+  QTime t;
+  if (!parseStoredDate(text.trimmed(), &d, &t)) return QDateTime();
+  return QDateTime(d, t.isValid() ? t : QTime(0, 0));
 }
 
 namespace {

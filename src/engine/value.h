@@ -30,6 +30,9 @@ inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 // Parses "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss"; invalid on anything else.
 QDateTime parseDateTime(const QString& text);
+// The same two forms read digit by digit, without a date-time conversion;
+// false when the text is neither. A date alone gives a null time.
+bool parseStoredDate(const QString& text, QDate* date, QTime* time);
 
 // Converts a value to the storage form of a column type; throws EngineError
 // when the value cannot be converted (for example "2026-13-45" for a date).

@@ -21,16 +21,17 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DatasetMode
   verticalHeader()->setFixedWidth(12);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& cur) {
-            if (syncing_ || !dataset() || !cur.isValid()) return;
+            engine::Dataset* ds = dataset();
+            if (syncing_ || !ds || !cur.isValid()) return;
             syncing_ = true;
-            dataset()->setRecNo(cur.row());
+            ds->setRecNo(cur.row());
             syncing_ = false;
           });
   connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& idx) {
     if (idx.isValid()) emit rowActivated();
   });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-    if (dataset()) syncFromDataset(dataset()->recNo());
+    if (engine::Dataset* ds = dataset()) syncFromDataset(ds->recNo());
   });
 }
 

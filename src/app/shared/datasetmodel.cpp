@@ -11,7 +11,8 @@ void DatasetModel::setDataset(engine::Dataset* ds) {
     links_ << connect(ds, &engine::Dataset::aboutToRemoveRow, this,
                       [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     links_ << connect(ds, &engine::Dataset::rowRemoved, this, [this](int) {
-      rows_ = ds_ ? ds_->recordCount() : 0;
+      const engine::Dataset* d = ds_.data();
+      rows_ = d ? d->recordCount() : 0;
       endRemoveRows();
     });
     links_ << connect(ds, &engine::Dataset::rowChanged, this, [this](int row) {
@@ -23,8 +24,9 @@ void DatasetModel::setDataset(engine::Dataset* ds) {
 
 void DatasetModel::resetFromDataset() {
   beginResetModel();
-  rows_ = ds_ && ds_->isOpen() ? ds_->recordCount() : 0;
-  cols_ = ds_ && ds_->isOpen() ? ds_->fieldCount() : 0;
+  const engine::Dataset* d = ds_.data();
+  rows_ = d && d->isOpen() ? d->recordCount() : 0;
+  cols_ = d && d->isOpen() ? d->fieldCount() : 0;
   endResetModel();
 }
 
@@ -37,16 +39,17 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-  if (!ds_ || !index.isValid() || index.row() >= rows_ || index.column() >= cols_)
-    return QVariant();
-  if (role == Qt::DisplayRole) return ds_->displayText(index.row(), index.column());
-  if (role == RawRole) return ds_->value(index.row(), index.column());
+  const engine::Dataset* d = ds_.data();
+  if (!d || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return QVariant();
+  if (role == Qt::DisplayRole) return d->displayText(index.row(), index.column());
+  if (role == RawRole) return d->value(index.row(), index.column());
   return QVariant();
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && ds_ && section < cols_) {
-    if (role == Qt::DisplayRole) return ds_->fieldName(section);
+  const engine::Dataset* d = ds_.data();
+  if (orientation == Qt::Horizontal && d && section < cols_) {
+    if (role == Qt::DisplayRole) return d->fieldName(section);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   }
   if (orientation == Qt::Vertical && role == Qt::DisplayRole) return QString();

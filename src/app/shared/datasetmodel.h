@@ -17,7 +17,7 @@ class DatasetModel : public QAbstractTableModel {
 
   explicit DatasetModel(QObject* parent = nullptr);
   void setDataset(engine::Dataset* ds);
-  engine::Dataset* dataset() const { return ds_; }
+  engine::Dataset* dataset() const { return ds_.data(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

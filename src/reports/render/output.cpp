@@ -1,5 +1,6 @@
 #include "reports/render/output.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -73,7 +74,20 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     if (item.clip) {
       painter.save();
       painter.setClipRect(rect);
-      painter.drawText(textRect, int(item.alignment), item.text);
+      // A text a little too long for its cell (a 17-character chassis
+      // number in a narrow column) is narrowed to fit, down to 70 %; a
+      // longer one is cut at the cell's edge.
+      const double advance = QFontMetricsF(font, device).horizontalAdvance(item.text);
+      const double room = textRect.width();
+      if (advance > room && room > 0 && !item.text.contains(QLatin1Char('\n'))) {
+        const double sx = std::max(0.7, room / advance);
+        painter.translate(textRect.left(), 0);
+        painter.scale(sx, 1);
+        const QRectF scaled(0, textRect.top(), textRect.width() / sx, textRect.height());
+        painter.drawText(scaled, int(item.alignment), item.text);
+      } else {
+        painter.drawText(textRect, int(item.alignment), item.text);
+      }
       painter.restore();
     } else {
       painter.drawText(textRect, int(item.alignment | Qt::TextDontClip), item.text);

@@ -10,10 +10,8 @@ QFont reportFont(const FontDesign& design) {
   QString cjk = design.family;
   if (cjk.isEmpty() || cjk == QStringLiteral("宋体") || cjk == QStringLiteral("华文中宋"))
     cjk = QStringLiteral("Noto Serif CJK SC");
-  // The condensed Latin face keeps plates, chassis numbers and amounts as
-  // narrow as the designer's half-width digits.
-  QFont f(QStringLiteral("DejaVu Serif Condensed"));
-  f.setFamilies({QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("DejaVu Serif"), cjk});
+  QFont f(QStringLiteral("DejaVu Serif"));
+  f.setFamilies({QStringLiteral("DejaVu Serif"), cjk});
   f.setPointSizeF(design.pointSize);
   f.setBold(design.bold);
   f.setStyleStrategy(QFont::PreferAntialias);
