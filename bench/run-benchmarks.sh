@@ -18,7 +18,7 @@ bin=$build/bin
 data=${LUMORA_BENCH_DATA:-$build/bench-data/car.cld}
 runs=${RUNS:-9}
 
-for tool in gensample bench_engine; do
+for tool in gensample bench_engine bench_register; do
   [[ -x $bin/$tool ]] || { echo "run-benchmarks: $bin/$tool missing; build first" >&2; exit 2; }
 done
 command -v sqlcipher >/dev/null || { echo "run-benchmarks: sqlcipher shell not found" >&2; exit 2; }
@@ -76,6 +76,12 @@ field() { printf '%s\n' "$ours" | awk -v k="$1:" '$1 == k { print $3 }'; }
 ours_first=$(field connect_first_query)
 ours_fuel=$(field open_filter_fuel)
 ours_open=$(field open_fuel)
+echo "== bench_register"
+reg=$("$bin/bench_register" --runs "$runs" "$data")
+printf '%s\n' "$reg"
+rfield() { printf '%s\n' "$reg" | awk -v k="$1:" '$1 == k { print $3 }'; }
+ours_reg=$(rfield open_register_fuel)
+ours_query=$(rfield query_register_fuel)
 
 echo "== sqlcipher shell, $runs runs each (one warm-up)"
 shell_first_query >/dev/null
@@ -89,7 +95,8 @@ shell_first=$(median "${first[@]}")
 shell_fuel=$(median "${fuel[@]}")
 
 echo "== medians in ms"
-awk -v of="$ours_first" -v sf="$shell_first" -v ou="$ours_fuel" -v oo="$ours_open" -v su="$shell_fuel" '
+awk -v of="$ours_first" -v sf="$shell_first" -v ou="$ours_fuel" -v oo="$ours_open" -v su="$shell_fuel" \
+  -v orr="$ours_reg" -v oq="$ours_query" '
   function row(name, o, s) {
     r = o / s
     printf "%-38s %10.2f %10.2f %8.2f  %s\n", name, o, s, r, (r <= 3 ? "within 3x" : "over 3x")
@@ -99,4 +106,6 @@ awk -v of="$ours_first" -v sf="$shell_first" -v ou="$ours_fuel" -v oo="$ours_ope
     row("connect + vehicle archive", of, sf)
     row("fuel 100k rows: open + month filter", ou, su)
     row("fuel 100k rows: open alone", oo, su)
+    row("register over 100k rows: open", orr, su)
+    row("register over 100k rows: query", oq, su)
   }'

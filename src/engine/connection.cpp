@@ -58,7 +58,8 @@ void applyKey(sqlite3* db, const QString& key) {
 
 void Connection::openHandle(const QString& path, const QString& key, bool create) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // One connection on the one user-interface thread: no per-call locking.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   const QByteArray p = path.toUtf8();
   if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
     const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
@@ -121,6 +122,12 @@ ResultSet Connection::select(const QString& sql, const Params& params) {
   Statement st(*this, sql);
   st.bind(params);
   return st.readAll();
+}
+
+ResultSet Connection::selectWithRowIds(const QString& sql, const Params& params) {
+  Statement st(*this, sql);
+  st.bind(params);
+  return st.readAll(true);
 }
 
 Value Connection::scalar(const QString& sql, const Params& params) {

@@ -19,7 +19,10 @@ struct ResultSet {
   QStringList columns;
   std::vector<ColumnType> types;
   std::vector<Value> cells;  // row-major, columns.size() values per row
-  int rowCount() const { return columns.isEmpty() ? 0 : int(cells.size() / columns.size()); }
+  std::vector<qint64> rowids;  // when read with the rowid first: one per row
+  int rowCount() const {
+    return columns.isEmpty() ? int(rowids.size()) : int(cells.size() / columns.size());
+  }
   const Value& at(int row, int col) const { return cells[size_t(row) * columns.size() + col]; }
   Value value(int row, const QString& column) const;
 };
@@ -48,6 +51,9 @@ class Connection : public QObject {
   int execute(const QString& sql, const Params& params = {});
   // Runs a select and reads all of its rows.
   ResultSet select(const QString& sql, const Params& params = {});
+  // The same, for a select whose first column is the rowid: it goes to
+  // ResultSet::rowids instead of the cells.
+  ResultSet selectWithRowIds(const QString& sql, const Params& params);
   // First value of the first row, or null.
   Value scalar(const QString& sql, const Params& params = {});
   qint64 lastInsertRowId() const;

@@ -53,27 +53,13 @@ void Dataset::setParam(const QString& name, const Value& value) {
 }
 
 void Dataset::load() {
-  ResultSet rs = c_.select(selectSql_, params_);
-  const int n = int(rs.columns.size());
-  const int rows = rs.rowCount();
-  cells_.clear();
-  rowids_.clear();
-  if (isEditable()) {
-    columns_ = rs.columns.mid(1);
-    types_.assign(rs.types.begin() + 1, rs.types.end());
-    cells_.reserve(size_t(rows) * size_t(n - 1));
-    rowids_.reserve(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-      const size_t base = size_t(r) * size_t(n);
-      rowids_.push_back(rs.cells[base].toLongLong());
-      for (int col = 1; col < n; ++col) cells_.push_back(std::move(rs.cells[base + size_t(col)]));
-    }
-  } else {
-    columns_ = rs.columns;
-    types_ = rs.types;
-    cells_ = std::move(rs.cells);
-  }
-  rows_ = rows;
+  ResultSet rs =
+      isEditable() ? c_.selectWithRowIds(selectSql_, params_) : c_.select(selectSql_, params_);
+  columns_ = std::move(rs.columns);
+  types_ = std::move(rs.types);
+  rows_ = rs.rowCount();
+  cells_ = std::move(rs.cells);
+  rowids_ = std::move(rs.rowids);
 }
 
 void Dataset::open() {

@@ -68,19 +68,21 @@ void Statement::run() {
   if (rc != SQLITE_DONE) c_.fail();
 }
 
-ResultSet Statement::readAll() {
+ResultSet Statement::readAll(bool rowidFirst) {
   ResultSet rs;
   const int n = sqlite3_column_count(st_);
+  const int firstCol = rowidFirst ? 1 : 0;
   rs.types.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) {
+  for (int i = firstCol; i < n; ++i) {
     rs.columns << QString::fromUtf8(sqlite3_column_name(st_, i));
     const char* decl = sqlite3_column_decltype(st_, i);
     rs.types.push_back(columnTypeFromDecl(QString::fromUtf8(decl ? decl : "")));
   }
   int rc;
   while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
-    for (int i = 0; i < n; ++i) {
-      const ColumnType t = rs.types[size_t(i)];
+    if (rowidFirst) rs.rowids.push_back(sqlite3_column_int64(st_, 0));
+    for (int i = firstCol; i < n; ++i) {
+      const ColumnType t = rs.types[size_t(i - firstCol)];
       switch (sqlite3_column_type(st_, i)) {
         case SQLITE_NULL:
           rs.cells.emplace_back();
@@ -102,13 +104,16 @@ ResultSet Statement::readAll() {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
           const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st_, i));
           if (t == ColumnType::Date || t == ColumnType::DateTime) {
-            const QDateTime dt = parseDateTime(s);
-            if (!dt.isValid())
+            // Dates are the bulk of most tables: read them digit by digit,
+            // and keep a plain date as QDate, which needs no time zone.
+            QDate d;
+            QTime tm;
+            if (!parseStoredDate(s, &d, &tm))
               rs.cells.emplace_back(s);
-            else if (t == ColumnType::Date && dt.time() == QTime(0, 0))
-              rs.cells.emplace_back(dt.date());
+            else if (t == ColumnType::Date && (!tm.isValid() || tm == QTime(0, 0)))
+              rs.cells.emplace_back(d);
             else
-              rs.cells.emplace_back(dt);
+              rs.cells.emplace_back(QDateTime(d, tm.isValid() ? tm : QTime(0, 0)));
           } else {
             rs.cells.emplace_back(s);
           }

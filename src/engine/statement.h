@@ -18,7 +18,7 @@ class Statement {
   // is not given is an error, so that a misspelt name cannot pass silently.
   void bind(const Params& params);
   void run();
-  ResultSet readAll();
+  ResultSet readAll(bool rowidFirst = false);
 
  private:
   Connection& c_;
