@@ -13,10 +13,10 @@
 #include "app/userinfo.h"
 #include "app/windows.h"
 #include "app/xtjs.h"
-#include "records/clda.h"
-#include "records/jsry.h"
 #include "engine/error.h"
 #include "platform/services.h"
+#include "records/clda.h"
+#include "records/jsry.h"
 
 namespace {
 

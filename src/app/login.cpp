@@ -181,7 +181,13 @@ void TLoginForm::openSession() {
     ctx_.session.setOrganisationName(organisation);
     // Announced again so that the main window shows the operator.
     ctx_.session.setSignedInOperator(ctx_.session.signedInOperator());
-    if (main) main->showMaximized();
+    if (main) {
+      // Maximised; also sized to the screen where no window manager
+      // maximises it.
+      if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
+      main->showMaximized();
+    }
   } catch (const engine::EngineError& e) {
     platform::errorBox(main, e.message());
     // Nothing else is on screen yet: back to the login window.

@@ -18,7 +18,7 @@ namespace engine {
 struct ResultSet {
   QStringList columns;
   std::vector<ColumnType> types;
-  std::vector<Value> cells;  // row-major, columns.size() values per row
+  std::vector<Value> cells;    // row-major, columns.size() values per row
   std::vector<qint64> rowids;  // when read with the rowid first: one per row
   int rowCount() const {
     return columns.isEmpty() ? int(rowids.size()) : int(cells.size() / columns.size());

@@ -47,9 +47,7 @@ TableDef costTable(const char* name, std::vector<ColumnDef> middle) {
 
 std::vector<TableDef> buildSchema() {
   std::vector<TableDef> t;
-  t.push_back({QStringLiteral("操作人员"),
-               {c("操作人员", T), c("操作密码", T)},
-               {}});
+  t.push_back({QStringLiteral("操作人员"), {c("操作人员", T), c("操作密码", T)}, {}});
   t.push_back(
       {QStringLiteral("用户信息"),
        {c("用户名称", T), c("联系地址", T), c("联系电话", T), c("邮政编码", T), c("Email", T)},
@@ -59,13 +57,13 @@ std::vector<TableDef> buildSchema() {
                {QStringLiteral("create index [ix_工作人员操作权限] on [工作人员操作权限] "
                                "([操作人员])")}});
   t.push_back({QStringLiteral("操作权限集合表"), {c("系统功能类别", T), c("系统功能名称", T)}, {}});
-  t.push_back({QStringLiteral("车辆档案"),
-               {c("车牌号码", T), c("车辆品牌", T),
-                c("车辆型号", T), c("车辆类型", T), c("车辆颜色", T), c("载重", T), c("座位数", T),
-                c("车辆油耗", T), c("初始里程", T), c("发动机号", T), c("车架号", T),
-                c("供应商", T), c("购入价格", M), c("购入日期", DT), c("驾驶员", T),
-                c("所属部门", T), c("备注", T), c("正面照片", T), c("侧面照片", T)},
-               {}});
+  t.push_back(
+      {QStringLiteral("车辆档案"),
+       {c("车牌号码", T), c("车辆品牌", T), c("车辆型号", T), c("车辆类型", T), c("车辆颜色", T),
+        c("载重", T), c("座位数", T), c("车辆油耗", T), c("初始里程", T), c("发动机号", T),
+        c("车架号", T), c("供应商", T), c("购入价格", M), c("购入日期", DT), c("驾驶员", T),
+        c("所属部门", T), c("备注", T), c("正面照片", T), c("侧面照片", T)},
+       {}});
   for (const char* n : {"车辆品牌", "车辆型号", "车辆类型", "车辆颜色", "部门名称"})
     t.push_back(lookupTable(n));
   t.push_back(
