@@ -138,12 +138,7 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
   tabs_->addTab(front_, QStringLiteral("正面照片"));
   tabs_->addTab(side_, QStringLiteral("侧面照片"));
 
-  QList<QPushButton*> buttons;
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(tabs_, 1);
-  l->addLayout(buttonRow(this, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons));
-  chainEnter(this, order);
-  connectSaveCancel(this, buttons[0], buttons[1], [this] { return save(); });
+  finishTabbedForm(this, tabs_, order, [this] { return save(); });
   for (auto it = lookupButtons_.begin(); it != lookupButtons_.end(); ++it) {
     const int category = it.key();
     connect(it.value(), &QPushButton::clicked, this,

@@ -87,12 +87,7 @@ TjsryszForm::TjsryszForm(AppContext& ctx, QWidget* parent)
   tabs_->addTab(basic, QStringLiteral("基本信息"));
   tabs_->addTab(photo_, QStringLiteral("照片"));
 
-  QList<QPushButton*> buttons;
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(tabs_, 1);
-  l->addLayout(buttonRow(this, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons));
-  chainEnter(this, order);
-  connectSaveCancel(this, buttons[0], buttons[1], [this] { return save(); });
+  finishTabbedForm(this, tabs_, order, [this] { return save(); });
 }
 
 QWidget* TjsryszForm::field(const QString& column) const {

@@ -14,16 +14,12 @@
 #include "app/srf.h"
 #include "app/userinfo.h"
 #include "support/fixture.h"
+#include "support/ui.h"
 
 namespace {
 
 void click(QWidget* dialog, const QString& caption) {
-  for (auto* b : dialog->findChildren<QAbstractButton*>())
-    if (b->text() == caption) {
-      b->click();
-      return;
-    }
-  ADD_FAILURE() << "no button " << caption.toStdString();
+  testsupport::clickButton(dialog, caption);
 }
 
 class InputMethodTest : public testsupport::AppTest {

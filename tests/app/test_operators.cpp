@@ -19,18 +19,14 @@
 #include "logic/password.h"
 #include "logic/schema.h"
 #include "support/fixture.h"
+#include "support/ui.h"
 
 namespace {
 
 using platform::Icon;
 
 void click(QWidget* dialog, const QString& caption) {
-  for (auto* b : dialog->findChildren<QAbstractButton*>())
-    if (b->text() == caption) {
-      b->click();
-      return;
-    }
-  ADD_FAILURE() << "no button " << caption.toStdString();
+  testsupport::clickButton(dialog, caption);
 }
 
 void clickCell(DataGrid* grid, int row, int col) {

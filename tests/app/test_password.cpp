@@ -12,18 +12,14 @@
 #include "app/relogin.h"
 #include "logic/password.h"
 #include "support/fixture.h"
+#include "support/ui.h"
 
 namespace {
 
 using platform::Icon;
 
 void click(QWidget* dialog, const QString& caption) {
-  for (auto* b : dialog->findChildren<QAbstractButton*>())
-    if (b->text() == caption) {
-      b->click();
-      return;
-    }
-  ADD_FAILURE() << "no button " << caption.toStdString();
+  testsupport::clickButton(dialog, caption);
 }
 
 class PasswordTest : public testsupport::AppTest {
