@@ -26,8 +26,7 @@ TbqxxForm::TbqxxForm(AppContext& ctx, QWidget* parent) : QDialog(parent) {
 
   auto* details = new QLabel(QStringLiteral("车辆档案、出车、维修、费用与到期提醒管理\n\n"
                                             "开发：Lumora软件工作室\n"
-                                            "地址：苏州市工业园区星湖街 328 号\n"
-                                            "电话：0512-6288 7350\n"
+                                            "网站：https://lumora.example\n"
                                             "电子邮件：support@lumora.example\n\n"
                                             "版权所有 © Lumora软件工作室"),
                              this);

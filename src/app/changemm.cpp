@@ -1,5 +1,8 @@
 #include "app/changemm.h"
 
+#include "app/passwords.h"
+#include "app/shared/guard.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,27 +60,16 @@ void TchangemmForm::confirm() {
     new_->setFocus();
     return;
   }
-  try {
-    engine::Dataset& row = ctx_.dm.ADOQ_findsamery;
-    row.close();
-    row.setParam(QStringLiteral("czry"), operator_);
-    row.open();
-    const bool matches =
-        !row.isEmpty() &&
-        logic::verifyPassword(row.field(QStringLiteral("操作密码")).toString(), old_->text());
-    row.close();
-    if (!matches) {
-      platform::errorBox(this, QStringLiteral("您输入的原密码不正确，无法更改！"));
-      old_->clear();
-      old_->setFocus();
-      return;
-    }
-    ctx_.dm.mainADOC.execute(
-        QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-        {{QStringLiteral("czmm"), logic::hashPassword(password)},
-         {QStringLiteral("czry"), operator_}});
-  } catch (const engine::EngineError& e) {
-    platform::errorBox(this, e.message());
+  bool right = false;
+  if (!guarded(this, [&] {
+        right = checkOperatorPassword(ctx_.dm, operator_, old_->text()) == PasswordCheck::Right;
+        if (right) storeOperatorPassword(ctx_.dm, operator_, password);
+      }))
+    return;
+  if (!right) {
+    platform::errorBox(this, QStringLiteral("您输入的原密码不正确，无法更改！"));
+    old_->clear();
+    old_->setFocus();
     return;
   }
   accept();

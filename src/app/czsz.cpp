@@ -294,9 +294,12 @@ void TczszForm::done(int result) {
   try {
     if (czqx.isOpen()) czqx.updateBatch();
   } catch (const engine::EngineError& e) {
-    // The window stays open with the changes pending.
+    // The changes stay pending and the window open, unless the operator
+    // chooses to give them up.
     platform::errorBox(this, e.message());
-    return;
+    if (!platform::questionBox(this,
+                               QStringLiteral("权限更改未能保存，放弃这些更改并关闭窗口吗？")))
+      return;
   }
   switching_ = true;
   allow_->hide();

@@ -37,8 +37,9 @@ class EntryField final : public QObject {
     switch (event->type()) {
       case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The keypad's Enter comes with the keypad modifier.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
           QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
           QCoreApplication::sendEvent(field_, &tab);
           return true;

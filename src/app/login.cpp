@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/main.h"
+#include "app/passwords.h"
 #include "app/reminderhook.h"
 #include "app/tovikDM.h"
 #include "app/windows.h"
@@ -129,38 +130,21 @@ void TLoginForm::logIn() {
 
 bool TLoginForm::checkPassword() {
   const QString name = ctx_.session.signedInOperator();
-  engine::Dataset& q = ctx_.dm.ADOQ_findsamery;
-  q.close();
-  q.setParam(QStringLiteral("czry"), name);
-  q.open();
-  if (q.isEmpty()) {
-    q.close();
-    platform::errorBox(this, QStringLiteral("查无此人！"));
-    // The signed-in operator keeps the name, so the next press repeats
-    // the same lookup.
-    operators_->setCurrentIndex(-1);
-    operators_->setFocus();
-    return false;
-  }
-  const QString stored = q.fieldText(QStringLiteral("操作密码"));
-  q.close();
-  const QString typed = password_->text();
-  if (!logic::verifyPassword(stored, typed)) {
-    platform::errorBox(this, QStringLiteral("您输入的密码不对，不能登陆！"));
-    password_->clear();
-    password_->setFocus();
-    return false;
-  }
-  if (!logic::isHashedPassword(stored)) {
-    // A plain password of an earlier data file is stored hashed from now on.
-    engine::Dataset& change = ctx_.dm.ADOQ_change;
-    change.close();
-    change.clearParams();
-    change.setCommandText(
-        QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"));
-    change.setParam(QStringLiteral("czmm"), logic::hashPassword(typed));
-    change.setParam(QStringLiteral("czry"), name);
-    change.execute();
+  switch (checkOperatorPassword(ctx_.dm, name, password_->text())) {
+    case PasswordCheck::NoOperator:
+      platform::errorBox(this, QStringLiteral("查无此人！"));
+      // The signed-in operator keeps the name, so the next press repeats
+      // the same lookup.
+      operators_->setCurrentIndex(-1);
+      operators_->setFocus();
+      return false;
+    case PasswordCheck::Wrong:
+      platform::errorBox(this, QStringLiteral("您输入的密码不对，不能登陆！"));
+      password_->clear();
+      password_->setFocus();
+      return false;
+    case PasswordCheck::Right:
+      break;
   }
   password_->clear();
   return true;

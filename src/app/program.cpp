@@ -32,7 +32,6 @@ QLabel* makeSplash() {
 
 void setUpApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Lumora车辆管理系统"));
-  app.setApplicationDisplayName(QStringLiteral("Lumora车辆管理系统"));
   // A Latin face first, so that digits inside Chinese runs keep their glyphs;
   // the Simplified Chinese face explicitly, whatever the locale.
   QFont f(QStringLiteral("DejaVu Sans"));
@@ -78,8 +77,10 @@ bool Program::start() {
 
 void Program::showLogin() {
   // The splash stays until a successful login.
-  QObject::connect(windows_->login, &TLoginForm::loggedIn, windows_->login,
-                   [this] { splash_.reset(); });
+  QObject::connect(windows_->login, &TLoginForm::loggedIn, windows_->login, [this] {
+    ctx_.splash = nullptr;
+    splash_.reset();
+  });
   windows_->login->show();
 }
 

@@ -1,5 +1,7 @@
 #include "app/relogin.h"
 
+#include "app/passwords.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,31 +67,20 @@ void TreloginForm::run() {
 void TreloginForm::signIn() {
   const QString name = operators_->currentIndex() < 0 ? QString() : operators_->currentText();
   try {
-    engine::Dataset& row = ctx_.dm.ADOQ_findsamery;
-    row.close();
-    row.setParam(QStringLiteral("czry"), name);
-    row.open();
-    if (row.isEmpty()) {
-      row.close();
-      platform::errorBox(this, QStringLiteral("查无此人！"));
-      operators_->setCurrentIndex(-1);
-      operators_->setFocus();
-      return;
+    switch (checkOperatorPassword(ctx_.dm, name, password_->text())) {
+      case PasswordCheck::NoOperator:
+        platform::errorBox(this, QStringLiteral("查无此人！"));
+        operators_->setCurrentIndex(-1);
+        operators_->setFocus();
+        return;
+      case PasswordCheck::Wrong:
+        platform::errorBox(this, QStringLiteral("您输入的密码不对，不能登陆！"));
+        password_->clear();
+        password_->setFocus();
+        return;
+      case PasswordCheck::Right:
+        break;
     }
-    const QString stored = row.field(QStringLiteral("操作密码")).toString();
-    row.close();
-    if (!logic::verifyPassword(stored, password_->text())) {
-      platform::errorBox(this, QStringLiteral("您输入的密码不对，不能登陆！"));
-      password_->clear();
-      password_->setFocus();
-      return;
-    }
-    // A plain password of an earlier data file is stored hashed from now on.
-    if (!logic::isHashedPassword(stored))
-      ctx_.dm.mainADOC.execute(
-          QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-          {{QStringLiteral("czmm"), logic::hashPassword(password_->text())},
-           {QStringLiteral("czry"), name}});
   } catch (const engine::EngineError& e) {
     platform::errorBox(this, e.message());
     return;

@@ -82,7 +82,10 @@ void TuserinfoForm::done(int result) {
                        "[邮政编码]=:yzbm,[Email]=:Email"),
         params);
   } catch (const engine::EngineError& e) {
+    // The command ends with the engine's message: the window closes and
+    // the stored details stay as they were.
     platform::errorBox(this, e.message());
+    QDialog::done(result);
     return;
   }
   ctx_.session.setOrganisationName(params.first().second.toString());

@@ -153,7 +153,16 @@ void Connection::transaction(const std::function<void()>& fn) {
     throw;
   }
   --txDepth_;
-  if (outer) execute(QStringLiteral("COMMIT"));
+  if (!outer) return;
+  try {
+    execute(QStringLiteral("COMMIT"));
+  } catch (...) {
+    // A commit that fails must not leave the transaction open: later
+    // statements would join it and be lost with it.
+    if (db_ && !sqlite3_get_autocommit(db_))
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 }  // namespace engine

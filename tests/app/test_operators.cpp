@@ -343,15 +343,33 @@ TEST_F(OperatorsTest, FailedBatchShowsTheEngineMessageAndKeepsTheChangesPending)
     const int row = rowOf(grid, 2, QStringLiteral("车辆档案"));
     EXPECT_TRUE(grid->model()->index(row, 3).data(DatasetModel::RawRole).toBool());
 
-    // Closing fails the same way and leaves the window open.
+    // Closing fails the same way; keeping the changes leaves the window
+    // open with them pending.
+    app.doubles.messages.answerNext(false);
     f.close();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(app.doubles.messages.shown.size(), 2);
+    ASSERT_EQ(app.doubles.messages.shown.size(), 3);
+    EXPECT_EQ(app.doubles.messages.shown[2].icon, Icon::Question);
     app.exec(QStringLiteral("drop trigger t"));
     f.close();
     EXPECT_FALSE(f.isVisible());
   });
   EXPECT_TRUE(allowed(QStringLiteral("李四"), QStringLiteral("车辆档案")).toBool());
+}
+
+TEST_F(OperatorsTest, APersistentWriteFailureCanBeGivenUpToCloseTheWindow) {
+  arrangeOperator(QStringLiteral("李四"));
+  openWith([&](TczszForm& f) {
+    tick(f, QStringLiteral("车辆档案"));
+    app.exec(
+        QStringLiteral("create trigger t before update on [工作人员操作权限] "
+                       "begin select raise(abort,'disk I/O error'); end"));
+    app.doubles.messages.answerNext(true);  // give the changes up
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_FALSE(app.dm.ADOQ_czqx.isOpen());
+  EXPECT_FALSE(allowed(QStringLiteral("李四"), QStringLiteral("车辆档案")).toBool());
 }
 
 }  // namespace

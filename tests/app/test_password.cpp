@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 
 #include "app/changemm.h"
+#include "app/passwords.h"
 #include "app/relogin.h"
 #include "logic/password.h"
 #include "support/fixture.h"
@@ -194,6 +197,46 @@ TEST_F(PasswordTest, CancellingEitherDialogChangesNothing) {
   EXPECT_EQ(stored(QStringLiteral("李四")), QStringLiteral("pw"));
   EXPECT_EQ(app.session.signedInOperator(), QStringLiteral("超级用户"));
   EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PasswordTest, EnterOfEitherKindMovesToTheNextBoxWithoutConfirming) {
+  arrangePlain(QStringLiteral("李四"), QStringLiteral("old"));
+  app.session.setSignedInOperator(QStringLiteral("李四"));
+  for (const auto modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
+    changeWith([&](TchangemmForm& f) {
+      QApplication::setActiveWindow(&f);
+      f.oldBox()->setFocus();
+      QTest::keyClick(f.oldBox(), modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return,
+                      modifiers);
+      EXPECT_TRUE(f.newBox()->hasFocus());
+      EXPECT_TRUE(f.isVisible());
+    });
+  }
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+}
+
+TEST_F(PasswordTest, ARightPlainPasswordSignsInEvenWhenItsRewriteFails) {
+  arrangePlain(QStringLiteral("李四"), QStringLiteral("old"));
+  app.exec(
+      QStringLiteral("create trigger t before update on [操作人员] "
+                     "begin select raise(abort,'attempt to write a readonly database'); end"));
+  EXPECT_EQ(checkOperatorPassword(app.dm, QStringLiteral("李四"), QStringLiteral("old")),
+            PasswordCheck::Right);
+  EXPECT_EQ(app.rows(QStringLiteral("select [操作密码] from [操作人员] where [操作人员]='李四'"))
+                .at(0, 0)
+                .toString(),
+            QStringLiteral("old"));
+  app.exec(QStringLiteral("drop trigger t"));
+  EXPECT_EQ(checkOperatorPassword(app.dm, QStringLiteral("李四"), QStringLiteral("old")),
+            PasswordCheck::Right);
+  EXPECT_TRUE(logic::isHashedPassword(
+      app.rows(QStringLiteral("select [操作密码] from [操作人员] where [操作人员]='李四'"))
+          .at(0, 0)
+          .toString()));
 }
 
 }  // namespace

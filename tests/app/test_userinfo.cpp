@@ -82,3 +82,23 @@ TEST_F(UserinfoTest, EnterMovesToTheNextBoxAndTheFocusedBoxIsHighlighted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserinfoTest, AFailedSaveShowsTheEngineMessageAndStillCloses) {
+  app.session.setOrganisationName(QStringLiteral("旧名称"));
+  app.exec(
+      QStringLiteral("create trigger t before update on [用户信息] "
+                     "begin select raise(abort,'database is locked'); end"));
+  bool closed = false;
+  openWith([&](TuserinfoForm& f) {
+    f.boxes().first()->setText(QStringLiteral("新名称"));
+    f.close();
+    closed = !f.isVisible();
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(app.doubles.messages.lastText().contains(QStringLiteral("database is locked")));
+  EXPECT_EQ(app.session.organisationName(), QStringLiteral("旧名称"));
+}
+
+}  // namespace

@@ -209,3 +209,28 @@ TEST_F(ConnectionTest, CompactedCopyOpensWithTheSameKeyAndRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Transaction, AFailedCommitRollsBackAndLeavesNoTransactionOpen) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/t.cld");
+  engine::Connection::createFile(path, QStringLiteral("k"));
+  engine::Connection c;
+  c.connect(path, QStringLiteral("k"));
+  c.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+  c.execute(QStringLiteral("create table p (id INTEGER PRIMARY KEY)"));
+  c.execute(QStringLiteral(
+      "create table ch (pid INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED)"));
+  // The deferred constraint fails only at COMMIT.
+  EXPECT_THROW(c.transaction([&] { c.execute(QStringLiteral("insert into ch values(5)")); }),
+               engine::EngineError);
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from ch")).toInt(), 0);
+  // Later work is its own transaction and stays.
+  c.transaction([&] { c.execute(QStringLiteral("insert into p values(1)")); });
+  c.disconnect();
+  c.connect(path, QStringLiteral("k"));
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from p")).toInt(), 1);
+}
+
+}  // namespace
