@@ -113,7 +113,7 @@ ResultSet Statement::readAll(bool rowidFirst) {
             else if (t == ColumnType::Date && (!tm.isValid() || tm == QTime(0, 0)))
               rs.cells.emplace_back(d);
             else
-              rs.cells.emplace_back(QDateTime(d, tm.isValid() ? tm : QTime(0, 0)));
+              rs.cells.emplace_back(storedDateTime(d, tm.isValid() ? tm : QTime(0, 0)));
           } else {
             rs.cells.emplace_back(s);
           }

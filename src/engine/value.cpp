@@ -58,7 +58,7 @@ QDateTime parseDateTime(const QString& text) {
   QDate d;
   QTime t;
   if (!parseStoredDate(text.trimmed(), &d, &t)) return QDateTime();
-  return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+  return storedDateTime(d, t.isValid() ? t : QTime(0, 0));
 }
 
 namespace {
@@ -96,7 +96,7 @@ Value toColumnType(const Value& v, ColumnType type) {
     case ColumnType::DateTime: {
       QDateTime dt;
       if (v.typeId() == QMetaType::QDate)
-        dt = QDateTime(v.toDate(), QTime(0, 0));
+        dt = storedDateTime(v.toDate(), QTime(0, 0));
       else if (v.typeId() == QMetaType::QDateTime)
         dt = v.toDateTime();
       else

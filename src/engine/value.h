@@ -28,6 +28,14 @@ ColumnType columnTypeFromDecl(const QString& decl);
 inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
+// A stored date-time is a wall-clock reading without a time zone: it is
+// kept in UTC, so that no local rule (a daylight-saving gap) can make a
+// stored or typed time invalid. Its date(), time() and text are the digits
+// as stored.
+inline QDateTime storedDateTime(const QDate& d, const QTime& t) {
+  return QDateTime(d, t, Qt::UTC);
+}
+
 // Parses "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss"; invalid on anything else.
 QDateTime parseDateTime(const QString& text);
 // The same two forms read digit by digit, without a date-time conversion;

@@ -109,7 +109,8 @@ TEST_F(ConnectionTest, ParametersOfEveryTypeRoundTrip) {
   ds.setParam(QStringLiteral("cphm"), QStringLiteral("京A'1%"));
   ds.open();
   ASSERT_EQ(ds.recordCount(), 1);
-  EXPECT_EQ(ds.field(QStringLiteral("出车时间")).toDateTime(), when);
+  EXPECT_EQ(ds.field(QStringLiteral("出车时间")).toDateTime().toString(engine::kDateTimeFormat),
+            when.toString(engine::kDateTimeFormat));
   EXPECT_EQ(ds.field(QStringLiteral("出车里程")).toLongLong(), 123456);
   EXPECT_TRUE(ds.field(QStringLiteral("预计回车")).isNull());
   EXPECT_EQ(ds.fieldText(QStringLiteral("出车时间")), QStringLiteral("2026-12-15 23:59:59"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "engine/connection.h"
 #include "engine/dataset.h"
@@ -147,6 +148,52 @@ TEST_F(FilterTest, DeletingInAFilteredViewRemovesExactlyThatRow) {
   EXPECT_THROW(ds.deleteCurrent(), engine::EngineError);
   EXPECT_EQ(c.scalar(QStringLiteral("select group_concat([名称]) from [t]")).toString(),
             QStringLiteral("r0,r1,r4,r5"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets the process's time zone for the scope.
+class TimeZoneScope {
+ public:
+  explicit TimeZoneScope(const char* tz)
+      : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", tz);
+    tzset();
+  }
+  ~TimeZoneScope() {
+    if (had_)
+      qputenv("TZ", saved_);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  QByteArray saved_;
+  bool had_;
+};
+
+TEST_F(FilterTest, DaylightSavingGapsNeitherHideStoredTimesNorBreakFilters) {
+  // In Santiago the clocks jump from 2026-09-06 00:00 to 01:00; in Berlin
+  // from 2026-03-29 02:00 to 03:00.
+  TimeZoneScope tz("America/Santiago");
+  add(QStringLiteral("gap"), QStringLiteral("2026-09-06"), QStringLiteral("2026-09-06 00:30:00"));
+  add(QStringLiteral("berlin"), QStringLiteral("2026-03-29"),
+      QStringLiteral("2026-03-29 02:30:00"));
+  engine::Dataset ds(c, QStringLiteral("ds"), QStringLiteral("select * from [t] order by [编号]"));
+  ds.open();
+  EXPECT_EQ(ds.fieldText(QStringLiteral("时间")), QStringLiteral("2026-09-06 00:30:00"));
+  ds.setFilter(Filter::range(QStringLiteral("日期"), QStringLiteral("2026-09-06"),
+                             QStringLiteral("2026-09-30")));
+  ds.setFiltered(true);
+  EXPECT_EQ(names(ds), QStringList{QStringLiteral("gap")});
+  ds.setFiltered(false);
+  ds.setFilter(Filter::range(QStringLiteral("时间"), QStringLiteral("2026-09-06 00:00:00"),
+                             QStringLiteral("2026-09-06 23:59:59")));
+  ds.setFiltered(true);
+  EXPECT_EQ(names(ds), QStringList{QStringLiteral("gap")});
 }
 
 }  // namespace
