@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
@@ -59,8 +61,10 @@ class RealModal final : public ModalService {
 
 class RealPrinter final : public PrinterDialogService {
  public:
-  bool setup(QPrinter* printer, QWidget* parent) override {
+  bool setup(QPrinter* printer, QWidget* parent, int pageCount) override {
     QPrintDialog dlg(printer, parent);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dlg.setMinMax(1, std::max(1, pageCount));
     dlg.setWindowTitle(QStringLiteral("打印机和页面设置"));
     return dlg.exec() == QDialog::Accepted;
   }

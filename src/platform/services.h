@@ -41,11 +41,12 @@ class ModalService {
   virtual int exec(QDialog* dialog) = 0;
 };
 
-// The printer set-up dialog; true when the user confirmed.
+// The printer set-up dialog, offering pages 1 to pageCount; true when the
+// user confirmed.
 class PrinterDialogService {
  public:
   virtual ~PrinterDialogService() = default;
-  virtual bool setup(QPrinter* printer, QWidget* parent) = 0;
+  virtual bool setup(QPrinter* printer, QWidget* parent, int pageCount) = 0;
 };
 
 class Clock {

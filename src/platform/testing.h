@@ -68,12 +68,14 @@ class ScriptedModal final : public ModalService {
 
 class ScriptedPrinter final : public PrinterDialogService {
  public:
-  bool setup(QPrinter*, QWidget*) override {
+  bool setup(QPrinter*, QWidget*, int pageCount) override {
     ++asked;
+    lastPageCount = pageCount;
     return answer;
   }
   bool answer = false;
   int asked = 0;
+  int lastPageCount = 0;
 };
 
 class FixedClock final : public Clock {

@@ -238,7 +238,8 @@ void TcldaszForm::refreshLookup(int category) {
   engine::Dataset& ds = ctx_.windows->jbxxsz->dataset(category);
   QStringList names;
   if (ds.isOpen())
-    for (int r = 0; r < ds.recordCount(); ++r) names << ds.value(r, 1).toString();
+    for (int r = 0; r < ds.recordCount(); ++r)
+      names << ds.value(r, ds.fieldIndex(lookupTable(category))).toString();
   fillChoices(box, names);
 }
 

@@ -20,7 +20,10 @@ void writeDriver(TtovikDMForm& dm, const Record& driver, bool adding, qint64 id)
   q.clearParams();
   QString names, values, sets;
   for (int i = 0; i < cols.size(); ++i) {
-    const QString p = QStringLiteral("p") + QString::number(i);
+    static const char* params[] = {"xm",   "xb",   "csrq", "mz",   "jg",   "sfzh", "xl",
+                                   "byyx", "lxdh", "sj",   "jtzz", "rzsj", "jszh", "lzrq",
+                                   "yxqx", "zjcx", "fzjg", "jl",   "bz",   "zp"};
+    const QString p = QString::fromLatin1(params[i]);
     const QString sep = i ? QStringLiteral(",") : QString();
     names += sep + QStringLiteral("[") + cols[i] + QStringLiteral("]");
     values += sep + QStringLiteral(":") + p;

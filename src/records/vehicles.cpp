@@ -14,11 +14,13 @@ const QStringList& vehicleColumns() {
 
 namespace {
 
-// Parameter names for the columns: p0 .. p18 by position.
+// The parameters, the pinyin initials of the columns, by position.
 QString param(int i) {
-  return QStringLiteral("p") + QString::number(i);
+  static const char* names[] = {"cphm", "clpp", "clxh", "cllx", "clys", "zz",   "zws",
+                                "clyh", "cslc", "fdjh", "cjh",  "gys",  "grjg", "grrq",
+                                "jsy",  "ssbm", "bz",   "zmzp", "cmzp"};
+  return QString::fromLatin1(names[i]);
 }
-
 engine::Value stored(const QString& column, const engine::Value& v) {
   if (column == QStringLiteral("购入价格")) return engine::roundMoney(v.toDouble());
   if (column == QStringLiteral("购入日期")) {
@@ -50,7 +52,8 @@ void writeVehicle(TtovikDMForm& dm, const Record& vehicle, bool adding) {
               QStringLiteral("]=:") + param(i);
       p.append({param(i), stored(cols[i], vehicle.value(cols[i]))});
     }
-    sql = QStringLiteral("update [车辆档案] set ") + sets + QStringLiteral(" where [车牌号码]=:p0");
+    sql =
+        QStringLiteral("update [车辆档案] set ") + sets + QStringLiteral(" where [车牌号码]=:cphm");
     p.append({param(0), stored(cols[0], vehicle.value(cols[0]))});
   }
   dm.ADOQ_change.close();

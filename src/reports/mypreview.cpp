@@ -352,7 +352,7 @@ void TMavoPreview::setUpPrinter() {
   // The dialog works on a copy, so that cancelling leaves the printer as it was.
   QPrinter scratch(QPrinter::HighResolution);
   copyPrinterSettings(*printer_, scratch);
-  if (!platform::services().printer->setup(&scratch, this)) return;
+  if (!platform::services().printer->setup(&scratch, this, pageCount())) return;
   copyPrinterSettings(scratch, *printer_);
 }
 
@@ -374,7 +374,26 @@ void TMavoPreview::saveAsPdf() {
     platform::errorBox(this, QStringLiteral("无法保存文件“%1”：%2").arg(name, why));
 }
 
-void showPreview(const reports::RenderedReport& report, QWidget* parent) {
+void rememberPrinterChoices(const QPrinter& from, QPrinter& to) {
+  if (from.outputFormat() == QPrinter::PdfFormat) {
+    to.setOutputFormat(QPrinter::PdfFormat);
+    to.setOutputFileName(from.outputFileName());
+  } else {
+    to.setOutputFormat(QPrinter::NativeFormat);
+    to.setPrinterName(from.printerName());
+  }
+  to.setPageOrientation(from.pageLayout().orientation());
+  to.setCopyCount(from.copyCount());
+  to.setCollateCopies(from.collateCopies());
+  to.setPrintRange(from.printRange());
+  to.setFromTo(from.fromPage(), from.toPage());
+  to.setDuplex(from.duplex());
+  to.setColorMode(from.colorMode());
+}
+
+void showPreview(const reports::RenderedReport& report, QWidget* parent, QPrinter* choices) {
   auto preview = std::make_unique<TMavoPreview>(report, parent);
+  if (choices) rememberPrinterChoices(*choices, *preview->printer());
   platform::execModal(preview.get());
+  if (choices) rememberPrinterChoices(*preview->printer(), *choices);
 }

@@ -64,4 +64,9 @@ class TMavoPreview : public QDialog {
 
 // The print command of every report: previews the rendered pages in a new
 // preview window and returns when it is closed.
-void showPreview(const reports::RenderedReport& report, QWidget* parent);
+// With choices, the printer set-up of the report's earlier previews is
+// used again, and what the user chose in this one is kept there.
+void showPreview(const reports::RenderedReport& report, QWidget* parent,
+                 QPrinter* choices = nullptr);
+// The printer, copies, range, sides, colour and orientation of a set-up.
+void rememberPrinterChoices(const QPrinter& from, QPrinter& to);

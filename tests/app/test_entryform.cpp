@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/shared/entryform.h"
@@ -18,9 +19,14 @@ TEST(EntryForm, EnterMovesToTheNextEnabledFieldAndIsSwallowed) {
   auto* b = new QLineEdit(&d);
   auto* c = new QLineEdit(&d);
   b->setEnabled(false);
+  auto* ok = new QPushButton(QStringLiteral("确定"), &d);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
   chainEnter(&d, {a, b, c});
   bool accepted = false;
+  int returns = 0;
   QObject::connect(&d, &QDialog::accepted, [&] { accepted = true; });
+  QObject::connect(a, &QLineEdit::returnPressed, [&] { ++returns; });
   d.show();
   QApplication::setActiveWindow(&d);
   a->setFocus();
@@ -28,7 +34,10 @@ TEST(EntryForm, EnterMovesToTheNextEnabledFieldAndIsSwallowed) {
   EXPECT_TRUE(c->hasFocus());
   QTest::keyClick(c, Qt::Key_Enter);
   EXPECT_TRUE(a->hasFocus());
-  EXPECT_FALSE(accepted);
+  QTest::keyClick(a, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(c->hasFocus());
+  EXPECT_FALSE(accepted);  // the default button was never pressed
+  EXPECT_EQ(returns, 0);   // and the key never reached the field
 }
 
 TEST(EntryForm, KeyFiltersTakeOnlyTheirCharacters) {

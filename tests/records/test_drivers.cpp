@@ -37,10 +37,13 @@ class DriverTest : public testsupport::AppTest {
       qobject_cast<QLineEdit*>(form()->field(QStringLiteral("姓名")))->setText(name);
       selectChoice(qobject_cast<QComboBox*>(form()->field(QStringLiteral("学历"))), education);
       click(form()->findChild<QPushButton*>(QStringLiteral("保存")));
+      // A saved form closes; a refused one stays open.
+      EXPECT_EQ(form()->isVisible(), name.trimmed().isEmpty() || savingFails);
     });
     click(reg()->button(QStringLiteral("增加人员")));
   }
   int shownRows() { return reg()->grid()->model()->rowCount(); }
+  bool savingFails = false;
 };
 
 TEST_F(DriverTest, AddChangeDeleteAndSameNamesTwice) {
@@ -102,6 +105,7 @@ TEST_F(DriverTest, ADatabaseErrorDuringSaveKeepsTheRegisterUsable) {
   app.exec(
       QStringLiteral("create trigger [refuse] before insert on [驾驶人员] "
                      "begin select raise(abort, 'database is locked'); end"));
+  savingFails = true;
   inRegister([&] {
     addThroughForm(QStringLiteral("乙"), QString());
     EXPECT_TRUE(app.doubles.messages.lastText().contains(QStringLiteral("database is locked")));

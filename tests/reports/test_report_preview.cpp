@@ -178,7 +178,7 @@ TEST_F(PreviewTest, ChangingThePageScrollsToTheTopLeftCorner) {
 // then answers OK or Cancel.
 class ChoosingPrinterDialog final : public platform::PrinterDialogService {
  public:
-  bool setup(QPrinter* printer, QWidget*) override {
+  bool setup(QPrinter* printer, QWidget*, int) override {
     ++asked;
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(output);

@@ -1,5 +1,7 @@
 #include "app/shared/listreport.h"
 
+#include <QPrinter>
+
 #include "reports/mypreview.h"
 #include "reports/render/renderer.h"
 #include "reports/render/rows.h"
@@ -7,12 +9,15 @@
 ListReport::ListReport(AppContext& ctx, reports::ReportLayout layout)
     : ctx_(ctx), layout_(std::move(layout)) {}
 
+ListReport::~ListReport() = default;
+
 reports::RenderedReport ListReport::render(const engine::Dataset& ds) const {
   return reports::render(layout_, reports::DatasetRows(ds));
 }
 
 void ListReport::preview(const engine::Dataset& ds, QWidget* parent) {
-  showPreview(render(ds), parent);
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  showPreview(render(ds), parent, printer_.get());
 }
 
 reports::Column pxColumn(const QString& heading, const QString& field, double px) {

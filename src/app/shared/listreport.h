@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <initializer_list>
+#include <memory>
 
 #include "app/context.h"
 #include "reports/render/layout.h"
 
+class QPrinter;
 class QWidget;
 namespace engine {
 class Dataset;
@@ -18,6 +20,7 @@ class ListReport : public QObject {
 
  public:
   ListReport(AppContext& ctx, reports::ReportLayout layout);
+  ~ListReport() override;
 
   reports::ReportLayout& layout() { return layout_; }
   const reports::ReportLayout& layout() const { return layout_; }
@@ -32,6 +35,8 @@ class ListReport : public QObject {
 
  private:
   reports::ReportLayout layout_;
+  // The printer set-up chosen in this report's previews, for the next print.
+  std::unique_ptr<QPrinter> printer_;
 };
 
 // A column of a list report whose width the designer gave in pixels.

@@ -151,6 +151,17 @@ engine::Filter RegisterWindow::dateRangeFilter(const QString& d1, const QString&
 }
 
 void RegisterWindow::openRegister() {
+  try {
+    prepareOpening();
+  } catch (...) {
+    // A register that could not open leaves its dataset as it found it.
+    leave();
+    throw;
+  }
+  platform::execModal(this);
+}
+
+void RegisterWindow::prepareOpening() {
   engine::Dataset& ds = dataset();
   grid_->bind(&ds);
   ds.open();
@@ -172,7 +183,6 @@ void RegisterWindow::openRegister() {
     search_->clear();
   }
   prepareQueryRow();
-  platform::execModal(this);
 }
 
 void RegisterWindow::applyLayout() {

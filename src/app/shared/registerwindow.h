@@ -92,6 +92,7 @@ class RegisterWindow : public QDialog {
   AppContext& ctx_;
 
  private:
+  void prepareOpening();
   void buildToolBar();
   void buildQueryRow();
   engine::Filter dateRangeFilter(const QString& d1, const QString& d2) const;
