@@ -18,7 +18,8 @@ namespace {
 
 QLabel* makeSplash() {
   auto* splash = new QLabel;
-  splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+  // Below the login window, which is centred on the same spot.
+  splash->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
   splash->setFixedSize(400, 60);
   splash->setText(QStringLiteral("Lumora车辆管理系统  正在启动……"));
   splash->setAlignment(Qt::AlignCenter);

@@ -41,6 +41,9 @@ void TsrfForm::run() {
 }
 
 void TsrfForm::confirm() {
-  ctx_.settings.setInputMethod(methods_->currentText().trimmed());
+  if (!ctx_.settings.setInputMethod(methods_->currentText().trimmed())) {
+    platform::errorBox(this, QStringLiteral("无法写入设置文件：") + ctx_.paths.settingsFile());
+    return;
+  }
   accept();
 }

@@ -55,10 +55,11 @@ QString Settings::inputMethod() const {
   return s.value(kInputKey).toString();
 }
 
-void Settings::setInputMethod(const QString& name) {
+bool Settings::setInputMethod(const QString& name) {
   QSettings s(path_, QSettings::IniFormat);
   s.setValue(kInputKey, name);
   s.sync();
+  return s.status() == QSettings::NoError;
 }
 
 QString Settings::initialSuperUserPassword() const {

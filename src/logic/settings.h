@@ -28,7 +28,8 @@ class Settings {
   QString databaseKey() const;
   // Name of the input method attached to text fields; empty = none.
   QString inputMethod() const;
-  void setInputMethod(const QString& name);
+  // False when the settings file could not be written.
+  bool setInputMethod(const QString& name);
   // The initial password of 超级用户 in a fresh data file, also shown by
   // the login window's hint line.
   QString initialSuperUserPassword() const;

@@ -12,6 +12,8 @@
 #include "app/gzrysingle.h"
 #include "app/inputfields.h"
 #include "app/srf.h"
+
+#include <QDir>
 #include "app/userinfo.h"
 #include "support/fixture.h"
 #include "support/ui.h"
@@ -120,6 +122,20 @@ TEST_F(InputMethodTest, EveryListedFieldOfACreatedWindowExists) {
     }
   }
   EXPECT_GE(windowsChecked, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputMethodTest, AnUnwritableSettingsFileIsReportedAndTheDialogStays) {
+  // A folder where the settings file should be cannot be written as a file.
+  ASSERT_TRUE(QDir().mkpath(app.folder.paths.settingsFile()));
+  runWith([&](TsrfForm& f) {
+    click(&f, QStringLiteral("确定"));
+    EXPECT_TRUE(f.isVisible());
+  });
+  EXPECT_TRUE(app.doubles.messages.lastText().startsWith(QStringLiteral("无法写入设置文件：")));
 }
 
 }  // namespace

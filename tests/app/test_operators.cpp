@@ -285,12 +285,24 @@ TEST_F(OperatorsTest, DeletingTheLastOperatorClosesTheWindow) {
     f.deleteButton()->click();
     EXPECT_EQ(f.operatorGrid()->model()->rowCount(), 2);
 
+    // Delete the second one: exactly that operator and its rows go.
+    clickCell(f.operatorGrid(), rowOf(f.operatorGrid(), 0, QStringLiteral("王五")), 0);
     app.doubles.messages.answerNext(true);
     f.deleteButton()->click();
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(f.operatorGrid()->model()->rowCount(), 1);
-    const QString left = f.operatorGrid()->model()->index(0, 0).data().toString();
-    EXPECT_EQ(f.permissionGrid()->model()->index(0, 0).data().toString(), left);
+    EXPECT_EQ(f.operatorGrid()->model()->index(0, 0).data().toString(), QStringLiteral("李四"));
+    EXPECT_EQ(f.permissionGrid()->model()->index(0, 0).data().toString(), QStringLiteral("李四"));
+    EXPECT_EQ(app.rows(QStringLiteral("select count(*) from [工作人员操作权限] where "
+                                      "[操作人员]='王五'"))
+                  .at(0, 0)
+                  .toInt(),
+              0);
+    EXPECT_EQ(app.rows(QStringLiteral("select count(*) from [工作人员操作权限] where "
+                                      "[操作人员]='李四'"))
+                  .at(0, 0)
+                  .toInt(),
+              int(logic::permissionCatalogue().size()));
 
     app.doubles.messages.answerNext(true);
     f.deleteButton()->click();
