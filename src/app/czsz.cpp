@@ -13,6 +13,7 @@
 #include "app/gzrysingle.h"
 #include "app/shared/celldelegate.h"
 #include "app/shared/datagrid.h"
+#include "app/shared/guard.h"
 #include "app/tovikDM.h"
 #include "app/windows.h"
 #include "engine/error.h"
@@ -160,11 +161,7 @@ void TczszForm::operatorChosen(int row) {
     QTimer::singleShot(0, this, &TczszForm::restoreOperatorRow);
     return;
   }
-  try {
-    showPermissionsOf(name);
-  } catch (const engine::EngineError& e) {
-    platform::errorBox(this, e.message());
-  }
+  guarded(this, [&] { showPermissionsOf(name); });
 }
 
 void TczszForm::restoreOperatorRow() {
@@ -203,12 +200,10 @@ void TczszForm::allowToggled(bool on) {
   engine::Dataset& czqx = ctx_.dm.ADOQ_czqx;
   const QModelIndex cur = permissions_->currentIndex();
   if (!czqx.isOpen() || !cur.isValid() || czqx.recNo() != cur.row()) return;
-  try {
+  guarded(this, [&] {
     czqx.setField(kAllowed, on);
     czqx.post();
-  } catch (const engine::EngineError& e) {
-    platform::errorBox(this, e.message());
-  }
+  });
 }
 
 bool TczszForm::eventFilter(QObject* watched, QEvent* event) {
