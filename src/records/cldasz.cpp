@@ -80,7 +80,7 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
     if (d.category == Department) continue;
     auto* box = new QComboBox(basic);
     box->setObjectName(QString::fromUtf8(d.column));
-    auto* b = new QPushButton(QStringLiteral("…"), basic);
+    auto* b = new QPushButton(QStringLiteral("..."), basic);
     b->setObjectName(QString::fromUtf8(d.column) + QStringLiteral("按钮"));
     b->setFixedWidth(24);
     b->setAutoDefault(false);
@@ -117,7 +117,7 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
   {
     auto* box = new QComboBox(basic);
     box->setObjectName(QStringLiteral("所属部门"));
-    auto* b = new QPushButton(QStringLiteral("…"), basic);
+    auto* b = new QPushButton(QStringLiteral("..."), basic);
     b->setObjectName(QStringLiteral("所属部门按钮"));
     b->setFixedWidth(24);
     b->setAutoDefault(false);

@@ -335,3 +335,45 @@ TEST(PhotoPlacement, CentresButNeverGoesNegative) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VehicleTest, FromTheMainWindowTheSavedVehicleIsHandedToItsOpener) {
+  app.exec(QStringLiteral("insert into [车辆品牌] ([车辆品牌]) values('东风')"));
+  Record handed;
+  int calls = 0;
+  bool added = false;
+  QObject::connect(form(), &TcldaszForm::vehicleSaved, [&](const Record& r, bool a) {
+    handed = r;
+    added = a;
+    ++calls;
+  });
+  form()->prepareAdd(CallerMode::MainWindow);
+  app.doubles.modal.then([&](QDialog*) {
+    setText(QStringLiteral("车牌号码"), QStringLiteral(" 京C9 "));
+    form()->lookupList(TcldaszForm::Brand)->setCurrentIndex(0);
+    qobject_cast<DateBox*>(form()->field(QStringLiteral("购入日期")))->setValue(QDate(2024, 2, 3));
+    click(formButton(QStringLiteral("保存")));
+  });
+  form()->showForm();
+  ASSERT_EQ(calls, 1);
+  EXPECT_TRUE(added);
+  EXPECT_EQ(handed.value(QStringLiteral("车牌号码")).toString(), QStringLiteral("京C9"));
+  EXPECT_EQ(handed.value(QStringLiteral("车辆品牌")).toString(), QStringLiteral("东风"));
+  EXPECT_EQ(handed.value(QStringLiteral("购入日期")).toString(), QStringLiteral("2024-02-03"));
+  EXPECT_EQ(app.count(QStringLiteral("车辆档案")), 1);
+  // The archive register was not open and is not touched.
+  EXPECT_FALSE(app.dm.ADODS_clda.isOpen());
+
+  // A change hands the values over too, flagged as not added.
+  const auto row = app.rows(QStringLiteral("select * from [车辆档案]"));
+  Record vehicle;
+  for (int c = 0; c < row.columns.size(); ++c) vehicle[row.columns[c]] = row.at(0, c);
+  form()->prepareChange(vehicle, CallerMode::MainWindow);
+  app.doubles.modal.then([&](QDialog*) { click(formButton(QStringLiteral("保存"))); });
+  form()->showForm();
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(added);
+}
+
+}  // namespace
