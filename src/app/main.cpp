@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFrame>
@@ -10,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimeLine>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -111,6 +114,23 @@ void TmainForm::buildNavigationBar() {
     navigation_->addItem(list, g.caption);
   }
   navigation_->setCurrentIndex(0);
+  // A group opens in seven steps, growing from its button downwards.
+  connect(navigation_, &QToolBox::currentChanged, this, [this](int index) {
+    QWidget* page = navigation_->widget(index);
+    if (!page || !isVisible()) return;
+    auto* steps = new QTimeLine(140, page);
+    steps->setFrameRange(1, 7);
+    steps->setUpdateInterval(20);
+    const int full = std::max(page->height(), navigation_->height());
+    page->setMaximumHeight(0);
+    connect(steps, &QTimeLine::frameChanged, page,
+            [page, full](int frame) { page->setMaximumHeight(full * frame / 7); });
+    connect(steps, &QTimeLine::finished, page, [page, steps] {
+      page->setMaximumHeight(QWIDGETSIZE_MAX);
+      steps->deleteLater();
+    });
+    steps->start();
+  });
 
   auto* dock = new QDockWidget(this);
   dock->setObjectName(QStringLiteral("navigationDock"));
