@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/shared/datagrid.h"
+#include "app/shared/entryform.h"
 #include "app/shared/guard.h"
 #include "app/tovikDM.h"
 
@@ -25,7 +26,7 @@ TxzclForm::TxzclForm(AppContext& ctx, QWidget* parent)
   quit->setObjectName(QStringLiteral("退出"));
   for (auto* b : {choose_, quit}) b->setAutoDefault(false);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(captionFor(search_));
+  bottom->addWidget(captionFor(search_, QStringLiteral("输入车牌号码或驾驶员："), this));
   bottom->addWidget(search_, 1);
   bottom->addWidget(choose_);
   bottom->addWidget(quit);
@@ -37,12 +38,6 @@ TxzclForm::TxzclForm(AppContext& ctx, QWidget* parent)
   connect(choose_, &QPushButton::clicked, this, [this] { guarded(this, [this] { choose(); }); });
   connect(grid_, &DataGrid::rowActivated, this, [this] { guarded(this, [this] { choose(); }); });
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QLabel* TxzclForm::captionFor(QWidget* field) {
-  auto* l = new QLabel(QStringLiteral("输入车牌号码或驾驶员："), this);
-  l->setBuddy(field);
-  return l;
 }
 
 QString TxzclForm::pick() {

@@ -35,7 +35,6 @@ class TxzclForm : public QDialog {
  private:
   void search(const QString& text);
   void choose();
-  QLabel* captionFor(QWidget* field);
   void leave();
 
   AppContext& ctx_;
