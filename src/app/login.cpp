@@ -15,6 +15,7 @@
 #include "app/main.h"
 #include "app/passwords.h"
 #include "app/reminderhook.h"
+#include "app/shared/choices.h"
 #include "app/tovikDM.h"
 #include "app/windows.h"
 #include "engine/error.h"
@@ -101,14 +102,8 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent)
 
 void TLoginForm::fillOperators() {
   operators_->clear();
-  engine::Dataset& list = ctx_.dm.ADODS_list;
-  list.close();
-  list.clearParams();
-  list.setCommandText(QStringLiteral("select [操作人员] from [操作人员]"));
-  list.open();
-  for (list.first(); !list.eof(); list.next())
-    operators_->addItem(list.fieldText(QStringLiteral("操作人员")));
-  list.close();
+  operators_->addItems(
+      columnValues(ctx_.dm, QStringLiteral("操作人员"), QStringLiteral("操作人员")));
   if (operators_->count() > 0) {
     operators_->setCurrentIndex(0);
     ctx_.session.setSignedInOperator(operators_->itemText(0));

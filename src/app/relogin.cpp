@@ -1,6 +1,7 @@
 #include "app/relogin.h"
 
 #include "app/passwords.h"
+#include "app/shared/choices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,13 +49,8 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent)
 void TreloginForm::run() {
   operators_->clear();
   try {
-    engine::Dataset& list = ctx_.dm.ADODS_list;
-    list.close();
-    list.clearParams();
-    list.setCommandText(QStringLiteral("select [操作人员] from [操作人员]"));
-    list.open();
-    for (list.first(); !list.eof(); list.next()) operators_->addItem(list.field(0).toString());
-    list.close();
+    operators_->addItems(
+        columnValues(ctx_.dm, QStringLiteral("操作人员"), QStringLiteral("操作人员")));
   } catch (const engine::EngineError& e) {
     platform::errorBox(this, e.message());
     return;

@@ -1,8 +1,6 @@
 #include "records/cldasz.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,88 +49,52 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
   auto* basic = new QWidget;
-  auto* grid = new QGridLayout(basic);
-  grid->setHorizontalSpacing(8);
-  auto edit = [&](const char* column, const QString& objectName) {
+  FormGrid grid(basic);
+  // Fields in the order of the Enter chain.
+  QList<QWidget*> order;
+  auto edit = [&](const char* column, const char* objectName, const char* caption) {
     auto* e = new QLineEdit(basic);
-    e->setObjectName(objectName);
+    e->setObjectName(QString::fromUtf8(objectName));
     edits_.insert(QString::fromUtf8(column), e);
-    return e;
+    grid.add(QString::fromUtf8(caption), e);
+    order << e;
   };
-  QLineEdit* plate = edit("车牌号码", QStringLiteral("车牌号码"));
-  // Field order of the Enter chain.
-  QList<QWidget*> order{plate};
-  auto place = [&](int row, int col, const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-    grid->addWidget(captionFor(w, caption, basic), row, col * 3);
-    if (extra) {
-      auto* h = new QHBoxLayout;
-      h->setSpacing(2);
-      h->addWidget(w, 1);
-      h->addWidget(extra);
-      grid->addLayout(h, row, col * 3 + 1);
-    } else {
-      grid->addWidget(w, row, col * 3 + 1);
-    }
-  };
-  place(0, 0, QStringLiteral("车牌号码："), plate);
-  int slot = 1;
-  for (const auto& d : kLookups) {
-    if (d.category == Department) continue;
+  auto lookup = [&](const LookupDef& d) {
     auto* box = new QComboBox(basic);
     box->setObjectName(QString::fromUtf8(d.column));
     auto* b = new QPushButton(QStringLiteral("..."), basic);
     b->setObjectName(QString::fromUtf8(d.column) + QStringLiteral("按钮"));
-    b->setFixedWidth(24);
+    b->setFixedWidth(30);
     b->setAutoDefault(false);
-    b->setToolTip(QStringLiteral("设置") + QString::fromUtf8(d.column));
+    b->setToolTip(QStringLiteral("设置") + lookupTable(d.category));
     lookups_.insert(d.category, box);
     lookupButtons_.insert(d.category, b);
-    place(slot / 2, slot % 2, QString::fromUtf8(d.caption), box, b);
+    grid.add(QString::fromUtf8(d.caption), box, b);
     order << box;
-    ++slot;
-  }
-  const struct {
-    const char* column;
-    const char* objectName;
-    const char* caption;
-  } texts[] = {{"载重", "载重[吨]", "载重[吨]："},     {"座位数", "座位数", "座 位 数："},
-               {"车辆油耗", "车辆油耗", "车辆油耗："}, {"初始里程", "初始里程", "初始里程："},
-               {"发动机号", "发动机号", "发动机号："}, {"车架号", "车架号", "车 架 号："},
-               {"供应商", "供应商", "供 应 商："}};
-  for (const auto& t : texts) {
-    QLineEdit* e = edit(t.column, QString::fromUtf8(t.objectName));
-    place(slot / 2, slot % 2, QString::fromUtf8(t.caption), e);
-    order << e;
-    ++slot;
-  }
+  };
+  edit("车牌号码", "车牌号码", "车牌号码：");
+  for (const auto& d : kLookups)
+    if (d.category != Department) lookup(d);
+  edit("载重", "载重[吨]", "载重[吨]：");
+  edit("座位数", "座位数", "座 位 数：");
+  edit("车辆油耗", "车辆油耗", "车辆油耗：");
+  edit("初始里程", "初始里程", "初始里程：");
+  edit("发动机号", "发动机号", "发动机号：");
+  edit("车架号", "车架号", "车 架 号：");
+  edit("供应商", "供应商", "供 应 商：");
   price_->setObjectName(QStringLiteral("购入价格"));
-  place(slot / 2, slot % 2, QStringLiteral("购入价格："), price_);
-  ++slot;
+  grid.add(QStringLiteral("购入价格："), price_);
   bought_->setObjectName(QStringLiteral("购入日期"));
-  place(slot / 2, slot % 2, QStringLiteral("购入日期："), bought_);
-  ++slot;
-  QLineEdit* driver = edit("驾驶员", QStringLiteral("驾驶员"));
-  place(slot / 2, slot % 2, QStringLiteral("驾 驶 员："), driver);
-  ++slot;
-  {
-    auto* box = new QComboBox(basic);
-    box->setObjectName(QStringLiteral("所属部门"));
-    auto* b = new QPushButton(QStringLiteral("..."), basic);
-    b->setObjectName(QStringLiteral("所属部门按钮"));
-    b->setFixedWidth(24);
-    b->setAutoDefault(false);
-    b->setToolTip(QStringLiteral("设置部门名称"));
-    lookups_.insert(Department, box);
-    lookupButtons_.insert(Department, b);
-    place(slot / 2, slot % 2, QStringLiteral("所属部门："), box, b);
-    ++slot;
-  }
-  QLineEdit* remarks = edit("备注", QStringLiteral("备注"));
-  const int remarksRow = (slot + 1) / 2;
-  grid->addWidget(captionFor(remarks, QStringLiteral("备    注："), basic), remarksRow, 0);
-  grid->addWidget(remarks, remarksRow, 1, 1, 4);
-  grid->setRowStretch(remarksRow + 1, 1);
-  order << price_ << bought_ << driver << lookups_.value(Department) << remarks;
+  grid.add(QStringLiteral("购入日期："), bought_);
+  order << price_ << bought_;
+  edit("驾驶员", "驾驶员", "驾 驶 员：");
+  lookup(kLookups[4]);
+  auto* remarks = new QLineEdit(basic);
+  remarks->setObjectName(QStringLiteral("备注"));
+  edits_.insert(QStringLiteral("备注"), remarks);
+  grid.addWide(QStringLiteral("备    注："), remarks);
+  order << remarks;
+  grid.finish();
 
   tabs_->addTab(basic, QStringLiteral("基本信息"));
   tabs_->addTab(front_, QStringLiteral("正面照片"));
@@ -158,9 +120,8 @@ QWidget* TcldaszForm::field(const QString& column) const {
 void TcldaszForm::loadLookups() {
   for (const auto& d : kLookups)
     fillChoices(lookups_.value(d.category),
-                columnValues(ctx_.dm, lookupTable(d.category),
-                             d.category == Department ? QStringLiteral("部门名称")
-                                                      : QString::fromUtf8(d.column)));
+                // Each lookup table's name column is named like the table.
+                columnValues(ctx_.dm, lookupTable(d.category), lookupTable(d.category)));
 }
 
 void TcldaszForm::prepareAdd(CallerMode mode) {

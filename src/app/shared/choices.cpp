@@ -6,6 +6,7 @@ QStringList columnValues(TtovikDMForm& dm, const QString& table, const QString& 
   // Table and column names come from the program's own fixed lists.
   engine::Dataset& list = dm.ADODS_list;
   list.close();
+  list.clearParams();
   list.setCommandText(QStringLiteral("select [") + column + QStringLiteral("] from [") + table +
                       QStringLiteral("]"));
   list.open();

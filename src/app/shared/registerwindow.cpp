@@ -182,7 +182,6 @@ void RegisterWindow::prepareOpening() {
   } else {
     search_->clear();
   }
-  prepareQueryRow();
 }
 
 void RegisterWindow::applyLayout() {
@@ -211,8 +210,6 @@ void RegisterWindow::runQuery() {
   if (plates_->currentIndex() > 0)
     parts.push_back(
         engine::Filter::cond(desc_.plateColumn, engine::Filter::Op::Eq, plates_->currentText()));
-  if (extraConditions)
-    for (auto& f : extraConditions()) parts.push_back(std::move(f));
   ds.setFilter(engine::Filter::all(std::move(parts)));
   ds.setFiltered(true);
 }

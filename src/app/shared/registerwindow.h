@@ -70,8 +70,6 @@ class RegisterWindow : public QDialog {
 
   // "查询": the date-range filter or the free-text search.
   void runQuery();
-  // Filter conditions beyond date and plate (e.g. a type or driver list).
-  std::function<std::vector<engine::Filter>()> extraConditions;
 
  protected:
   // Hooks for the buttons; the defaults do the shared behaviour.
@@ -80,8 +78,6 @@ class RegisterWindow : public QDialog {
   virtual void deleteRecord();
   virtual void printRecords() {}
   virtual void exportRecords();
-  // After the dataset opened, before the window shows (fill extra lists).
-  virtual void prepareQueryRow() {}
   // The list of plates of the query row, "所有车辆" first.
   void fillPlateList();
 
