@@ -202,21 +202,10 @@ QIcon picture(Picture which) {
   return QIcon(pm);
 }
 
+// Everything of a printer: the user's choices, the paper and the job name.
 void copyPrinterSettings(const QPrinter& from, QPrinter& to) {
-  if (from.outputFormat() == QPrinter::PdfFormat) {
-    to.setOutputFormat(QPrinter::PdfFormat);
-    to.setOutputFileName(from.outputFileName());
-  } else {
-    to.setOutputFormat(QPrinter::NativeFormat);
-    to.setPrinterName(from.printerName());
-  }
+  rememberPrinterChoices(from, to);
   to.setPageLayout(from.pageLayout());
-  to.setCopyCount(from.copyCount());
-  to.setCollateCopies(from.collateCopies());
-  to.setPrintRange(from.printRange());
-  to.setFromTo(from.fromPage(), from.toPage());
-  to.setDuplex(from.duplex());
-  to.setColorMode(from.colorMode());
   to.setDocName(from.docName());
   to.setFullPage(true);
 }
