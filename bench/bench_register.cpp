@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/context.h"
-#include "app/shared/registerwindow.h"
-#include "app/tovikDM.h"
+#include "kit/context.h"
+#include "kit/registerwindow.h"
+#include "kit/tovikDM.h"
 #include "logic/settings.h"
 #include "platform/testing.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   logic::Settings settings(QString{});
   TtovikDMForm dm;
   Session session;
-  AppContext ctx{dm, session, logic::ProgramPaths::fromExecutable(file), settings, nullptr, {}};
+  AppContext ctx{dm, session, logic::ProgramPaths::fromExecutable(file), settings, {}};
   dm.connect(file, settings.databaseKey());
 
   RegisterDescriptor d;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/icons.h"
+#include "app/appicons.h"
 
 TbqxxForm::TbqxxForm(AppContext& ctx, QWidget* parent) : QDialog(parent) {
   (void)ctx;

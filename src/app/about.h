@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 // The about window: the emblem and the supplier's details, shown modally.
 class TbqxxForm : public QDialog {

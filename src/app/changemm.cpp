@@ -1,15 +1,15 @@
 #include "app/changemm.h"
 
-#include "app/passwords.h"
-#include "app/shared/guard.h"
+#include "app/passwordcheck.h"
+#include "kit/guard.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/inputfields.h"
-#include "app/tovikDM.h"
 #include "engine/error.h"
+#include "kit/entryform.h"
+#include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
 

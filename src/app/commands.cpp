@@ -3,20 +3,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/about.h"
-#include "app/changemm.h"
-#include "app/czsz.h"
 #include "app/gate.h"
-#include "app/main.h"
-#include "app/relogin.h"
-#include "app/srf.h"
-#include "app/userinfo.h"
-#include "app/windows.h"
-#include "app/xtjs.h"
 #include "engine/error.h"
 #include "platform/services.h"
-#include "records/clda.h"
-#include "records/jsry.h"
 
 namespace {
 
@@ -58,18 +47,11 @@ CommandTable::CommandTable(AppContext& ctx) : ctx_(ctx) {
   for (const CommandGroup& g : commandGroups().mid(0, 4))
     for (const QString& item : g.items) add(item, item);
 
-  AppContext* c = &ctx_;
-  add(s("版权信息"), QString(), false, [c] {
-    if (c->windows && c->windows->bqxx) platform::execModal(c->windows->bqxx);
-  });
-  add(s("系统介绍"), QString(), false, [c] {
-    if (c->windows && c->windows->xtjs) platform::execModal(c->windows->xtjs);
-  });
-  add(s("设置输入法"), QString(), false, [c] { c->windows->srf->run(); });
-  add(s("操作手册"), QString(), false, [c] {
-    QWidget* parent = c->windows ? c->windows->main : nullptr;
-    openOperatorManual(*c, parent);
-  });
+  // The windows behind these are wired in by the program at start-up.
+  add(s("版权信息"), QString());
+  add(s("系统介绍"), QString());
+  add(s("设置输入法"), QString());
+  add(s("操作手册"), QString());
   add(s("退出系统"), QString());  // the main window sets its own leave action
 
   // Tool bar buttons with actions of their own.
@@ -78,14 +60,9 @@ CommandTable::CommandTable(AppContext& ctx) : ctx_(ctx) {
   add(s("维修登记"), s("维修登记"), true);  // repair registration form, caller mode 2
   add(s("今日提醒"), QString(), true);
   add(s("预警设置"), QString(), true);
-  add(s("更改密码"), QString(), true, [c] { c->windows->changemm->run(); });
-  add(s("用户信息"), QString(), true, [c] { c->windows->userinfo->run(); });
-  add(s("重新登陆"), QString(), true, [c] { c->windows->relogin->run(); });
-
-  // The windows behind the guarded commands that exist so far.
-  setAction(s("车辆档案"), [c] { c->windows->clda->openRegister(); });
-  setAction(s("驾驶人员"), [c] { c->windows->jsry->openRegister(); });
-  setAction(s("操作权限"), [c] { c->windows->czsz->openWindow(); });
+  add(s("更改密码"), QString(), true);
+  add(s("用户信息"), QString(), true);
+  add(s("重新登陆"), QString(), true);
 }
 
 void CommandTable::add(const QString& caption, const QString& functionName, bool toolBar,

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 class QWidget;
 

@@ -11,12 +11,11 @@
 #include <QToolButton>
 
 #include "app/gzrysingle.h"
-#include "app/shared/celldelegate.h"
-#include "app/shared/datagrid.h"
-#include "app/shared/guard.h"
-#include "app/tovikDM.h"
-#include "app/windows.h"
 #include "engine/error.h"
+#include "kit/celldelegate.h"
+#include "kit/datagrid.h"
+#include "kit/guard.h"
+#include "kit/tovikDM.h"
 #include "platform/services.h"
 
 namespace {
@@ -233,8 +232,8 @@ bool TczszForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TczszForm::addOperator() {
-  if (!ctx_.windows || !ctx_.windows->gzrysingle) return;
-  const bool added = ctx_.windows->gzrysingle->addOperator();
+  if (!addDialog_) return;
+  const bool added = addDialog_->addOperator();
   engine::Dataset& czqx = ctx_.dm.ADOQ_czqx;
   // After an addition the first operator is shown; after a cancel the
   // shown operator and its pending changes stay.

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 class DataGrid;
 class QCheckBox;
@@ -28,6 +28,8 @@ class TczszForm : public QDialog {
   QToolButton* deleteButton() const { return delete_; }
 
   void done(int result) override;
+  // The dialog that adds an operator.
+  void setAddDialog(class TgzrysingleForm* dialog) { addDialog_ = dialog; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,4 +53,5 @@ class TczszForm : public QDialog {
   QString shownOperator_;  // whose rows ADOQ_czqx holds
   bool switching_ = false;
   int forwardedKey_ = 0;
+  TgzrysingleForm* addDialog_ = nullptr;
 };

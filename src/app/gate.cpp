@@ -1,7 +1,7 @@
 #include "app/gate.h"
 
-#include "app/tovikDM.h"
 #include "engine/error.h"
+#include "kit/tovikDM.h"
 #include "platform/services.h"
 
 QString gateRefusalText(const QString& functionName) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 class QWidget;
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/inputfields.h"
-#include "app/tovikDM.h"
 #include "engine/error.h"
+#include "kit/entryform.h"
+#include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
 

@@ -8,17 +8,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/main.h"
-#include "app/passwords.h"
-#include "app/reminderhook.h"
-#include "app/shared/choices.h"
-#include "app/tovikDM.h"
-#include "app/windows.h"
+#include "app/passwordcheck.h"
 #include "engine/error.h"
+#include "kit/choices.h"
+#include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
 
@@ -146,7 +144,7 @@ bool TLoginForm::checkPassword() {
 }
 
 void TLoginForm::openSession() {
-  TmainForm* main = ctx_.windows ? ctx_.windows->main : nullptr;
+  QMainWindow* main = main_;
   try {
     engine::Dataset& info = ctx_.dm.ADODS_list;
     info.close();
@@ -174,7 +172,7 @@ void TLoginForm::openSession() {
     return;
   }
   try {
-    runDailyRemindersAtLogin(ctx_);
+    if (afterLogin_) afterLogin_();
   } catch (const engine::EngineError& e) {
     platform::errorBox(main, e.message());
   }

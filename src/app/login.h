@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
 
+#include <functional>
+
+class QMainWindow;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +26,12 @@ class TLoginForm : public QDialog {
   QPushButton* loginButton() const { return login_; }
   QPushButton* closeButton() const { return close_; }
   QLabel* hint() const { return hint_; }
+
+  // The window a successful login shows.
+  void setMainWindow(QMainWindow* main) { main_ = main; }
+  // The login step of the daily reminders, run once the main window is
+  // shown; engine errors from it are shown and end only that step.
+  void setAfterLogin(std::function<void()> step) { afterLogin_ = std::move(step); }
 
  public slots:
   // "用户登陆": checks the signed-in operator's password and opens the
@@ -49,4 +58,6 @@ class TLoginForm : public QDialog {
   QPushButton* login_;
   QPushButton* close_;
   QLabel* hint_;
+  QMainWindow* main_ = nullptr;
+  std::function<void()> afterLogin_;
 };

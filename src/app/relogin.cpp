@@ -1,16 +1,16 @@
 #include "app/relogin.h"
 
-#include "app/passwords.h"
-#include "app/shared/choices.h"
+#include "app/passwordcheck.h"
+#include "kit/choices.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/inputfields.h"
-#include "app/tovikDM.h"
 #include "engine/error.h"
+#include "kit/entryform.h"
+#include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/inputfields.h"
-#include "app/tovikDM.h"
 #include "engine/error.h"
+#include "kit/entryform.h"
+#include "kit/tovikDM.h"
 #include "platform/services.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 class QLineEdit;
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 // The introduction window: a short description of the system.
 class TxtjsForm : public QDialog {

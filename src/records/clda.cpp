@@ -1,9 +1,5 @@
 #include "records/clda.h"
 
-#include "app/windows.h"
-#include "platform/services.h"
-#include "records/cldareport.h"
-#include "records/cldasz.h"
 #include "records/vehicles.h"
 
 namespace {
@@ -23,37 +19,11 @@ RegisterDescriptor vehicleRegister() {
                      QStringLiteral("所属部门"), QStringLiteral("备注")};
   d.deleteQuestion =
       QStringLiteral("此车辆的出车记录、维修记录、规费记录等所有信息将全部删除！确定删除吗？");
+  d.deleteRow = [](TtovikDMForm& dm, engine::Dataset& archive) { deleteVehicle(dm, archive); };
   return d;
 }
 
 }  // namespace
 
-Record currentRecord(const engine::Dataset& ds) {
-  Record r;
-  for (int i = 0; i < ds.fieldCount(); ++i) r[ds.fieldName(i)] = ds.field(i);
-  return r;
-}
-
 TcldaForm::TcldaForm(AppContext& ctx, QWidget* parent)
     : RegisterWindow(ctx, vehicleRegister(), parent) {}
-
-void TcldaForm::addRecord() {
-  TcldaszForm* form = ctx_.windows->cldasz;
-  form->prepareAdd(CallerMode::Register);
-  form->showForm();
-}
-
-void TcldaForm::modifyRecord() {
-  TcldaszForm* form = ctx_.windows->cldasz;
-  form->prepareChange(currentRecord(dataset()), CallerMode::Register);
-  form->showForm();
-}
-
-void TcldaForm::deleteRecord() {
-  if (!platform::questionBox(this, descriptor().deleteQuestion)) return;
-  deleteVehicle(ctx_.dm, dataset());
-}
-
-void TcldaForm::printRecords() {
-  if (ctx_.windows->cldareport) ctx_.windows->cldareport->preview(dataset(), this);
-}

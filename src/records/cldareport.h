@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/listreport.h"
+#include "kit/listreport.h"
 
 // The printed vehicle list "车辆档案列表"; keeps its designed title.
 class TcldareportForm : public ListReport {

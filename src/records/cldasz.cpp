@@ -7,12 +7,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/shared/choices.h"
-#include "app/shared/guard.h"
-#include "app/shared/photopane.h"
-#include "app/tovikDM.h"
-#include "app/windows.h"
-#include "records/clda.h"
+#include "kit/choices.h"
+#include "kit/guard.h"
+#include "kit/photopane.h"
+#include "kit/registerwindow.h"
+#include "kit/tovikDM.h"
 #include "records/jbxxsz.h"
 #include "records/vehicles.h"
 
@@ -184,7 +183,7 @@ bool TcldaszForm::save() {
   }
   writeVehicle(ctx_.dm, r, adding_);
   if (mode_ == CallerMode::Register) {
-    if (ctx_.windows && ctx_.windows->clda) ctx_.windows->clda->refreshAfterSave();
+    if (register_) register_->refreshAfterSave();
   } else if (mode_ == CallerMode::MainWindow) {
     Record shown = r;
     shown[QStringLiteral("购入日期")] = bought_->isNull() ? QString() : bought_->text();
@@ -195,8 +194,8 @@ bool TcldaszForm::save() {
 
 void TcldaszForm::refreshLookup(int category) {
   QComboBox* box = lookups_.value(category);
-  if (!box || !ctx_.windows || !ctx_.windows->jbxxsz) return;
-  engine::Dataset& ds = ctx_.windows->jbxxsz->dataset(category);
+  if (!box) return;
+  engine::Dataset& ds = lookupDataset(ctx_.dm, category);
   QStringList names;
   if (ds.isOpen())
     for (int r = 0; r < ds.recordCount(); ++r)
@@ -205,5 +204,5 @@ void TcldaszForm::refreshLookup(int category) {
 }
 
 void TcldaszForm::openLookupWindow(int category) {
-  if (ctx_.windows && ctx_.windows->jbxxsz) ctx_.windows->jbxxsz->openFor(category);
+  if (lookupWindow_) lookupWindow_->openFor(category);
 }

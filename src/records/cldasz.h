@@ -3,8 +3,9 @@
 #include <QDialog>
 #include <QMap>
 
-#include "app/context.h"
-#include "app/shared/entryform.h"
+#include "kit/context.h"
+#include "kit/entryform.h"
+#include "kit/links.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +18,10 @@ class DateBox;
 // The vehicle entry form: adds a vehicle or changes one. Opened by the
 // vehicle archive (caller mode 1) and by the main window's vehicle panel
 // (caller mode 2), to which it hands the saved values.
-class TcldaszForm : public QDialog {
+class RegisterWindow;
+class TjbxxszForm;
+
+class TcldaszForm : public QDialog, public RecordForm {
   Q_OBJECT
 
  public:
@@ -26,10 +30,15 @@ class TcldaszForm : public QDialog {
   // Lookup categories of the five drop-down lists.
   enum Lookup { Brand = 1, Model = 2, Type = 3, Colour = 4, Department = 5 };
 
-  void prepareAdd(CallerMode mode);
-  void prepareChange(const Record& vehicle, CallerMode mode);
-  // Prepares and shows the form modally.
-  void showForm();
+  void prepareAdd(CallerMode mode) override;
+  void prepareChange(const Record& vehicle, CallerMode mode) override;
+  // Shows the prepared form modally.
+  void showForm() override;
+
+  // The register refreshed after a save in caller mode 1, and the lookup
+  // window behind the small buttons.
+  void setRegister(RegisterWindow* reg) { register_ = reg; }
+  void setLookupWindow(TjbxxszForm* window) { lookupWindow_ = window; }
 
   // The values of the form as a record of the archive's columns.
   Record record() const;
@@ -66,4 +75,6 @@ class TcldaszForm : public QDialog {
   PhotoPane* side_;
   bool adding_ = false;
   CallerMode mode_ = CallerMode::None;
+  RegisterWindow* register_ = nullptr;
+  TjbxxszForm* lookupWindow_ = nullptr;
 };

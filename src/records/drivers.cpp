@@ -1,6 +1,6 @@
 #include "records/drivers.h"
 
-#include "app/tovikDM.h"
+#include "kit/tovikDM.h"
 #include "logic/schema.h"
 
 const QStringList& driverColumns() {

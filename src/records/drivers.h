@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/entryform.h"
+#include "kit/entryform.h"
 
 class TtovikDMForm;
 

@@ -6,10 +6,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/shared/datagrid.h"
-#include "app/shared/guard.h"
-#include "app/tovikDM.h"
-#include "app/windows.h"
+#include "kit/datagrid.h"
+#include "kit/guard.h"
+#include "kit/tovikDM.h"
 #include "records/cldasz.h"
 #include "records/jbxxszs.h"
 
@@ -53,8 +52,7 @@ TjbxxszForm::TjbxxszForm(AppContext& ctx, QWidget* parent)
           [this] { guarded(this, [this] { closeByButton(); }); });
 }
 
-engine::Dataset& TjbxxszForm::dataset(int category) const {
-  TtovikDMForm& dm = ctx_.dm;
+engine::Dataset& lookupDataset(TtovikDMForm& dm, int category) {
   switch (category) {
     case 1:
       return dm.ADODS_clpp;
@@ -69,6 +67,10 @@ engine::Dataset& TjbxxszForm::dataset(int category) const {
     default:
       return dm.ADODS_bmmc;
   }
+}
+
+engine::Dataset& TjbxxszForm::dataset(int category) const {
+  return lookupDataset(ctx_.dm, category);
 }
 
 DataGrid* TjbxxszForm::grid(int category) const {
@@ -90,14 +92,14 @@ void TjbxxszForm::openFor(int category) {
 
 void TjbxxszForm::addName() {
   const int category = tabs_->currentIndex() + 1;
-  ctx_.windows->jbxxszs->openFor(category, true, QString());
+  if (nameDialog_) nameDialog_->openFor(category, true, QString());
 }
 
 void TjbxxszForm::changeName() {
   const int category = tabs_->currentIndex() + 1;
   engine::Dataset& ds = dataset(category);
   if (!ds.isOpen() || ds.isEmpty()) return;
-  ctx_.windows->jbxxszs->openFor(category, false, ds.field(1).toString());
+  if (nameDialog_) nameDialog_->openFor(category, false, ds.field(1).toString());
 }
 
 void TjbxxszForm::deleteName() {
@@ -106,8 +108,7 @@ void TjbxxszForm::deleteName() {
 }
 
 void TjbxxszForm::closeByButton() {
-  if (ctx_.windows && ctx_.windows->cldasz && calling_ >= 1 && calling_ <= 5)
-    ctx_.windows->cldasz->refreshLookup(calling_);
+  if (entryForm_ && calling_ >= 1 && calling_ <= 5) entryForm_->refreshLookup(calling_);
   closeDatasets();
   hide();
   setResult(QDialog::Accepted);

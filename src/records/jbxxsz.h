@@ -2,13 +2,17 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
 
 class QTabWidget;
 class DataGrid;
 namespace engine {
 class Dataset;
 }
+
+// The dataset of a lookup category (1 brand ... 5 department).
+class TtovikDMForm;
+engine::Dataset& lookupDataset(TtovikDMForm& dm, int category);
 
 // Maintenance of the five lookup lists of the vehicle entry form, one tab
 // per list. Opened from the small buttons beside the entry form's lists.
@@ -25,6 +29,11 @@ class TjbxxszForm : public QDialog {
   QTabWidget* tabs() const { return tabs_; }
   DataGrid* grid(int category) const;
 
+  // The dialog that adds or renames an entry, and the entry form whose
+  // list is refilled when the window closes.
+  void setNameDialog(class TjbxxszsForm* dialog) { nameDialog_ = dialog; }
+  void setEntryForm(class TcldaszForm* form) { entryForm_ = form; }
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
@@ -40,4 +49,6 @@ class TjbxxszForm : public QDialog {
   QTabWidget* tabs_;
   QList<DataGrid*> grids_;
   int calling_ = 0;
+  TjbxxszsForm* nameDialog_ = nullptr;
+  TcldaszForm* entryForm_ = nullptr;
 };

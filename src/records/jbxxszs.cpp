@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/shared/entryform.h"
-#include "app/shared/guard.h"
-#include "app/windows.h"
 #include "engine/dataset.h"
+#include "kit/entryform.h"
+#include "kit/guard.h"
 #include "records/jbxxsz.h"
 
 namespace {
@@ -61,7 +60,7 @@ bool TjbxxszsForm::save() {
     name_->setFocus();
     return false;
   }
-  engine::Dataset& ds = ctx_.windows->jbxxsz->dataset(category_);
+  engine::Dataset& ds = lookupDataset(ctx_.dm, category_);
   if (!ds.isOpen()) ds.open();
   if (adding_)
     ds.append();

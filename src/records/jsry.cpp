@@ -1,10 +1,5 @@
 #include "records/jsry.h"
 
-#include "app/windows.h"
-#include "records/clda.h"
-#include "records/jsryreport.h"
-#include "records/jsrysz.h"
-
 namespace {
 
 RegisterDescriptor driverRegister() {
@@ -27,19 +22,3 @@ RegisterDescriptor driverRegister() {
 
 TjsryForm::TjsryForm(AppContext& ctx, QWidget* parent)
     : RegisterWindow(ctx, driverRegister(), parent) {}
-
-void TjsryForm::addRecord() {
-  TjsryszForm* form = ctx_.windows->jsrysz;
-  form->prepareAdd();
-  form->showForm();
-}
-
-void TjsryForm::modifyRecord() {
-  TjsryszForm* form = ctx_.windows->jsrysz;
-  form->prepareChange(currentRecord(dataset()));
-  form->showForm();
-}
-
-void TjsryForm::printRecords() {
-  if (ctx_.windows->jsryreport) ctx_.windows->jsryreport->preview(dataset(), this);
-}

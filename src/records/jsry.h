@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/registerwindow.h"
+#include "kit/registerwindow.h"
 
 // The drivers' register.
 class TjsryForm : public RegisterWindow {
@@ -8,9 +8,4 @@ class TjsryForm : public RegisterWindow {
 
  public:
   explicit TjsryForm(AppContext& ctx, QWidget* parent = nullptr);
-
- protected:
-  void addRecord() override;
-  void modifyRecord() override;
-  void printRecords() override;
 };

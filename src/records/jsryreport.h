@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/listreport.h"
+#include "kit/listreport.h"
 
 // The printed drivers' list "驾驶人员档案"; keeps its designed title.
 class TjsryreportForm : public ListReport {

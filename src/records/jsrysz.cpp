@@ -7,12 +7,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/shared/choices.h"
-#include "app/shared/guard.h"
-#include "app/shared/photopane.h"
-#include "app/windows.h"
+#include "kit/choices.h"
+#include "kit/guard.h"
+#include "kit/photopane.h"
+#include "kit/registerwindow.h"
 #include "records/drivers.h"
-#include "records/jsry.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ QWidget* TjsryszForm::field(const QString& column) const {
   return dates_.value(column);
 }
 
-void TjsryszForm::prepareAdd() {
+void TjsryszForm::prepareAdd(CallerMode) {
   for (auto* e : edits_) e->clear();
   for (auto* c : lists_) c->setCurrentIndex(-1);
   for (auto* d : dates_) d->setNull();
@@ -106,7 +105,7 @@ void TjsryszForm::prepareAdd() {
   tabs_->setCurrentIndex(0);
 }
 
-void TjsryszForm::prepareChange(const Record& driver) {
+void TjsryszForm::prepareChange(const Record& driver, CallerMode) {
   for (auto it = edits_.begin(); it != edits_.end(); ++it)
     it.value()->setText(driver.value(it.key()).toString());
   for (auto it = lists_.begin(); it != lists_.end(); ++it)
@@ -143,6 +142,6 @@ bool TjsryszForm::save() {
   // The register stays usable when the write fails: its dataset is only
   // reopened after the row was written.
   writeDriver(ctx_.dm, r, adding_, id_);
-  if (ctx_.windows && ctx_.windows->jsry) ctx_.windows->jsry->refreshAfterSave();
+  if (register_) register_->refreshAfterSave();
   return true;
 }

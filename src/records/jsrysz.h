@@ -3,8 +3,9 @@
 #include <QDialog>
 #include <QMap>
 
-#include "app/context.h"
-#include "app/shared/entryform.h"
+#include "kit/context.h"
+#include "kit/entryform.h"
+#include "kit/links.h"
 
 class QComboBox;
 class QLineEdit;
@@ -13,15 +14,19 @@ class PhotoPane;
 class DateBox;
 
 // The driver entry form.
-class TjsryszForm : public QDialog {
+class RegisterWindow;
+
+class TjsryszForm : public QDialog, public RecordForm {
   Q_OBJECT
 
  public:
   explicit TjsryszForm(AppContext& ctx, QWidget* parent = nullptr);
 
-  void prepareAdd();
-  void prepareChange(const Record& driver);
-  void showForm();
+  void prepareAdd(CallerMode mode = CallerMode::Register) override;
+  void prepareChange(const Record& driver, CallerMode mode = CallerMode::Register) override;
+  void showForm() override;
+  // The register refreshed after a save.
+  void setRegister(RegisterWindow* reg) { register_ = reg; }
   Record record() const;
   bool save();
 
@@ -42,4 +47,5 @@ class TjsryszForm : public QDialog {
   PhotoPane* photo_;
   bool adding_ = false;
   qint64 id_ = 0;
+  RegisterWindow* register_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "records/vehicles.h"
 
-#include "app/tovikDM.h"
+#include "kit/tovikDM.h"
 #include "logic/schema.h"
 
 const QStringList& vehicleColumns() {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/shared/entryform.h"
+#include "kit/entryform.h"
 
 class TtovikDMForm;
 namespace engine {

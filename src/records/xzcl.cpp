@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shared/datagrid.h"
-#include "app/shared/entryform.h"
-#include "app/shared/guard.h"
-#include "app/tovikDM.h"
+#include "kit/datagrid.h"
+#include "kit/entryform.h"
+#include "kit/guard.h"
+#include "kit/tovikDM.h"
 
 TxzclForm::TxzclForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent),

@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-#include "app/context.h"
+#include "kit/context.h"
+#include "kit/links.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +13,7 @@ class DataGrid;
 // The vehicle picker: all vehicles with a live search by plate or driver.
 // "选中" hands the chosen plate to the opener through chosen(); leaving
 // any other way hands nothing.
-class TxzclForm : public QDialog {
+class TxzclForm : public QDialog, public VehiclePicker {
   Q_OBJECT
 
  public:
@@ -21,6 +22,7 @@ class TxzclForm : public QDialog {
   // Opens the list unfiltered and shows the picker modally. Returns the
   // chosen plate, or an empty text when the picker was left.
   QString pick();
+  QString pickPlate(QWidget*) override { return pick(); }
   QLineEdit* searchBox() const { return search_; }
   DataGrid* grid() const { return grid_; }
   QPushButton* chooseButton() const { return choose_; }

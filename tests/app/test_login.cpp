@@ -10,10 +10,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/app_fixture.h"
 #include "app/login.h"
-#include "app/main.h"
+#include "app/mainwindow.h"
 #include "logic/password.h"
-#include "support/fixture.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -22,7 +22,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-class LoginTest : public testsupport::AppTest {
+class LoginTest : public testsupport::WindowsTest {
  protected:
   void addOperator(const QString& name, const QString& stored) {
     app.exec(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,:czmm)"),
@@ -249,7 +249,7 @@ TEST(LoginClose, ClosingTheLoginWindowDisconnectsAndEndsTheSession) {
   enum class How { CloseButton, TitleBar };
   for (const How how : {How::CloseButton, How::TitleBar}) {
     SCOPED_TRACE(int(how));
-    testsupport::TestApp fresh;
+    testsupport::WindowsApp fresh;
     TLoginForm& l = *fresh.windows().login;
     l.show();
     QSignalSpy closed(&l, &TLoginForm::closed);

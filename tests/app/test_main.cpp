@@ -17,10 +17,10 @@
 #include <QToolBar>
 #include <QToolBox>
 
+#include "app/app_fixture.h"
 #include "app/login.h"
-#include "app/main.h"
+#include "app/mainwindow.h"
 #include "engine/error.h"
-#include "support/fixture.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -33,7 +33,7 @@ QString u(const char* s) {
   return QString::fromUtf8(s);
 }
 
-class MainTest : public testsupport::AppTest {
+class MainTest : public testsupport::WindowsTest {
  protected:
   TmainForm& shown() {
     TmainForm& m = *app.windows().main;

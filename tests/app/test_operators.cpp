@@ -12,13 +12,13 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/app_fixture.h"
 #include "app/czsz.h"
 #include "app/gate.h"
 #include "app/gzrysingle.h"
-#include "app/shared/datagrid.h"
+#include "kit/datagrid.h"
 #include "logic/password.h"
 #include "logic/schema.h"
-#include "support/fixture.h"
 #include "support/ui.h"
 
 namespace {
@@ -52,7 +52,7 @@ int rowOf(DataGrid* grid, int col, const QString& text) {
   return -1;
 }
 
-class OperatorsTest : public testsupport::AppTest {
+class OperatorsTest : public testsupport::WindowsTest {
  protected:
   TczszForm& form() { return *app.windows().czsz; }
   TgzrysingleForm& addDialog() { return *app.windows().gzrysingle; }

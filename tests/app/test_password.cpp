@@ -10,11 +10,11 @@
 #include <QTest>
 #include <functional>
 
+#include "app/app_fixture.h"
 #include "app/changemm.h"
-#include "app/passwords.h"
+#include "app/passwordcheck.h"
 #include "app/relogin.h"
 #include "logic/password.h"
-#include "support/fixture.h"
 #include "support/ui.h"
 
 namespace {
@@ -25,7 +25,7 @@ void click(QWidget* dialog, const QString& caption) {
   testsupport::clickButton(dialog, caption);
 }
 
-class PasswordTest : public testsupport::AppTest {
+class PasswordTest : public testsupport::WindowsTest {
  protected:
   // The windows first: the login window signs in its first operator.
   void SetUp() override { app.windows(); }

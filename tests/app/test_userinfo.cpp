@@ -8,8 +8,8 @@
 #include <QTest>
 #include <functional>
 
+#include "app/app_fixture.h"
 #include "app/userinfo.h"
-#include "support/fixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const QStringList kColumns = {QStringLiteral("用户名称"), QStringLiteral("�
                               QStringLiteral("联系电话"), QStringLiteral("邮政编码"),
                               QStringLiteral("Email")};
 
-class UserinfoTest : public testsupport::AppTest {
+class UserinfoTest : public testsupport::WindowsTest {
  protected:
   void openWith(const std::function<void(TuserinfoForm&)>& actions) {
     app.doubles.modal.then([actions](QDialog* d) { actions(*static_cast<TuserinfoForm*>(d)); });

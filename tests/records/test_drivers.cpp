@@ -7,12 +7,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/shared/choices.h"
-#include "app/shared/entryform.h"
-#include "app/windows.h"
+#include "kit/choices.h"
+#include "kit/entryform.h"
 #include "records/jsry.h"
 #include "records/jsryreport.h"
 #include "records/jsrysz.h"
+#include "records/records_fixture.h"
 #include "records/xzcl.h"
 #include "reports/render/renderer.h"
 #include "support/fixture.h"
@@ -23,7 +23,7 @@ void click(QWidget* b) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
-class DriverTest : public testsupport::AppTest {
+class DriverTest : public testsupport::WindowsTest {
  protected:
   TjsryForm* reg() { return app.windows().jsry; }
   TjsryszForm* form() { return app.windows().jsrysz; }
@@ -114,7 +114,7 @@ TEST_F(DriverTest, ADatabaseErrorDuringSaveKeepsTheRegisterUsable) {
   });
 }
 
-class PickerTest : public testsupport::AppTest {
+class PickerTest : public testsupport::WindowsTest {
  protected:
   void SetUp() override {
     app.exec(
@@ -166,7 +166,7 @@ TEST_F(PickerTest, LeavingHandsNothingAndTheNextOpeningShowsAll) {
 namespace {
 
 TEST(Choices, PlateDriverAndOperatorListsComeInTableOrder) {
-  testsupport::TestApp app;
+  testsupport::WindowsApp app;
   app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('沪B2'),('京A1'),('粤C3')"));
   app.exec(QStringLiteral("insert into [驾驶人员] ([姓名]) values('王五'),('李四'),('张三')"));
   app.exec(QStringLiteral(

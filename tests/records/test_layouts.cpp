@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/windows.h"
 #include "records/clda.h"
 #include "records/cldareport.h"
 #include "records/cldasz.h"
 #include "records/jsry.h"
 #include "records/jsryreport.h"
 #include "records/jsrysz.h"
+#include "records/records_fixture.h"
 #include "reports/render/renderer.h"
 #include "reports/render/rows.h"
 #include "support/fixture.h"
@@ -28,7 +28,7 @@ QVector<int> shownWidths(const RegisterWindow& w) {
 }
 
 TEST(ArchiveLayouts, RegistersShowTheirColumnsWithTheirWidths) {
-  testsupport::TestApp app;
+  testsupport::WindowsApp app;
   Windows& w = app.windows();
   const struct {
     RegisterWindow* reg;
@@ -54,7 +54,7 @@ TEST(ArchiveLayouts, RegistersShowTheirColumnsWithTheirWidths) {
 
 // Each row matches the search text through one column only.
 TEST(ArchiveLayouts, SearchFindsTheTextThroughEveryListedColumnAndNoOther) {
-  testsupport::TestApp app;
+  testsupport::WindowsApp app;
   Windows& w = app.windows();
   const QStringList vehicleColumns = {
       QStringLiteral("车辆品牌"), QStringLiteral("车辆型号"), QStringLiteral("车辆类型"),
@@ -109,7 +109,7 @@ QStringList enterOrder(QWidget* form, QWidget* first, int steps) {
 }
 
 TEST(ArchiveLayouts, EnterWalksTheEntryFormsInTheirFieldOrder) {
-  testsupport::TestApp app;
+  testsupport::WindowsApp app;
   Windows& w = app.windows();
   w.cldasz->prepareAdd(CallerMode::Register);
   EXPECT_EQ(enterOrder(w.cldasz, w.cldasz->field(QStringLiteral("车牌号码")), 18),
@@ -134,7 +134,7 @@ TEST(ArchiveLayouts, EnterWalksTheEntryFormsInTheirFieldOrder) {
 }
 
 TEST(ArchiveLayouts, PrintedListsKeepTheirTitlesMarginsAndColumns) {
-  testsupport::TestApp app;
+  testsupport::WindowsApp app;
   Windows& w = app.windows();
   app.session.setOrganisationName(QStringLiteral("某某公司"));
   const struct {

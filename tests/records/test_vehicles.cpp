@@ -11,15 +11,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/shared/photopane.h"
-#include "app/windows.h"
+#include "kit/photo.h"
+#include "kit/photopane.h"
 #include "logic/schema.h"
 #include "records/clda.h"
 #include "records/cldareport.h"
 #include "records/cldasz.h"
 #include "records/jbxxsz.h"
 #include "records/jbxxszs.h"
-#include "records/photo.h"
+#include "records/records_fixture.h"
 #include "records/vehicles.h"
 #include "reports/render/renderer.h"
 #include "reports/render/rows.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-class VehicleTest : public testsupport::AppTest {
+class VehicleTest : public testsupport::WindowsTest {
  protected:
   Windows& w() { return app.windows(); }
   TcldaForm* reg() { return w().clda; }

@@ -14,9 +14,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "kit/kit_fixture.h"
 #include "reports/mypreview.h"
 #include "reports/render/renderer.h"
-#include "support/fixture.h"
 
 namespace {
 
@@ -276,7 +276,7 @@ TEST_F(PreviewTest, PrintCommandShowsANewModalPreviewAndFreesItWhenClosed) {
 }
 
 TEST(PreviewStartUp, InstanceCreatedAtStartUpHoldsNoPagesAndStaysHidden) {
-  testsupport::TestApp app;
+  testsupport::WindowsApp app;
   TMavoPreview* p = app.windows().preview;
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->isVisible());

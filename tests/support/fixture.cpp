@@ -33,19 +33,12 @@ ProgramFolder::ProgramFolder(const QString& subfolder) {
 }
 
 TestApp::TestApp()
-    : settings(folder.paths.settingsFile()), ctx{dm,       session, folder.paths,
-                                                 settings, nullptr, QString()} {
+    : settings(folder.paths.settingsFile()), ctx{dm, session, folder.paths, settings, QString()} {
   dm.connect(folder.paths.dataFile(), settings.databaseKey());
 }
 
 TestApp::~TestApp() {
-  windows_.reset();
   dm.mainADOC.disconnect();
-}
-
-Windows& TestApp::windows() {
-  if (!windows_) windows_ = std::make_unique<Windows>(ctx);
-  return *windows_;
 }
 
 int TestApp::exec(const QString& sql, const engine::Params& params) {

@@ -5,10 +5,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/context.h"
-#include "app/tovikDM.h"
-#include "app/windows.h"
 #include "engine/connection.h"
+#include "kit/context.h"
+#include "kit/tovikDM.h"
 #include "logic/settings.h"
 #include "platform/testing.h"
 
@@ -36,7 +35,6 @@ class TestApp {
  public:
   TestApp();
   ~TestApp();
-  Windows& windows();  // creates them at first use
 
   platform::testing::Doubles doubles;
   ProgramFolder folder;
@@ -49,14 +47,38 @@ class TestApp {
   int exec(const QString& sql, const engine::Params& params = {});
   engine::ResultSet rows(const QString& sql, const engine::Params& params = {});
   qint64 count(const QString& table);
+};
+
+// The windows of some subsystems, each group created in the given order.
+template <class... Groups>
+struct WindowsOf : Groups... {
+  explicit WindowsOf(AppContext& ctx) : Groups(ctx)... {}
+};
+
+// A test program with the windows W, created at first use and destroyed
+// before the connection closes.
+template <class W>
+class TestAppWith : public TestApp {
+ public:
+  ~TestAppWith() { windows_.reset(); }
+  W& windows() {
+    if (!windows_) windows_ = std::make_unique<W>(ctx);
+    return *windows_;
+  }
 
  private:
-  std::unique_ptr<Windows> windows_;
+  std::unique_ptr<W> windows_;
 };
 
 class AppTest : public ::testing::Test {
  protected:
   TestApp app;
+};
+
+template <class W>
+class AppTestWith : public ::testing::Test {
+ protected:
+  TestAppWith<W> app;
 };
 
 }  // namespace testsupport

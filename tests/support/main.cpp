@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/program.h"
+#include "kit/application.h"
 #include "logic/password.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,0 @@
-#include "app/reminderhook.h"
-
-void runDailyRemindersAtLogin(AppContext& ctx) {
-  (void)ctx;
-}

@@ -1,0 +1,19 @@
+#include "kit/application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+
+void setUpApplication(QApplication& app) {
+  app.setApplicationName(QStringLiteral("Lumora车辆管理系统"));
+  // A Latin face first, so that digits inside Chinese runs keep their glyphs;
+  // the Simplified Chinese face explicitly, whatever the locale.
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+  f.setPixelSize(12);
+  app.setFont(f);
+  // The resources live in a static library: register them explicitly.
+  Q_INIT_RESOURCE(lumora);
+  QFile style(QStringLiteral(":/style/lumora.qss"));
+  if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QApplication;
+
+// The application name, font and style shared by the program and the tests.
+void setUpApplication(QApplication& app);

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimeEdit>
+#include <functional>
+#include <initializer_list>
+
+// Who opened an entry form: its register (1) or the main window (2).
+enum class CallerMode { None = 0, Register = 1, MainWindow = 2 };
+
+// Enter in any of the fields moves the focus to the next one in the given
+// order instead of pressing a button; the key is not passed on.
+void chainEnter(QWidget* owner, const QList<QWidget*>& order);
+// The small dialogs' fields: Enter moves to the next field, and from the
+// last one on to the dialog's buttons as Tab does; with highlight the
+// focused field is shown aqua with blue text.
+void setUpEntryFields(const QList<QWidget*>& fields, bool highlight = true);
+
+// Key filters: whole-number boxes take only digits (and Backspace);
+// decimal boxes also ".".
+void makeIntegerBox(QLineEdit* box);
+void makeDecimalBox(QLineEdit* box);
+
+// A money box: digits, one minus sign and "."; its value is kept rounded
+// to two decimals, half away from zero, and shown with two decimals once
+// the box is left.
+class MoneyEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit MoneyEdit(QWidget* parent = nullptr);
+  double value() const;  // rounded; 0 when empty
+  void setValue(double v);
+
+ signals:
+  void valueChanged(double value);
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A date box showing "yyyy-mm-dd" that may be empty where a column may be
+// null: Delete or Backspace empties it, typing a digit into an empty box
+// starts from today.
+class DateBox : public QDateEdit {
+  Q_OBJECT
+
+ public:
+  explicit DateBox(bool nullable, QWidget* parent = nullptr);
+  bool isNull() const;
+  void setNull();
+  // The date, or an invalid QDate when empty.
+  QDate value() const;
+  void setValue(const QDate& d);  // an invalid date empties a nullable box
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool nullable_;
+};
+
+// A time box "hh:mm:ss".
+QTimeEdit* makeTimeBox(QWidget* parent);
+
+// One mandatory field: its caption, the widget to focus and its text.
+struct Required {
+  QString caption;
+  QWidget* field;
+  QString text;
+};
+
+// Checks the fields in order; the first empty one (after trimming) shows
+// caption + "不能为空！", takes the focus, and the check fails.
+bool checkRequired(QWidget* parent, std::initializer_list<Required> fields);
+
+// Finishes a tabbed entry form: the tabs above a "保存" / "取消" row, the
+// Enter chain over the fields and the save wiring.
+class QTabWidget;
+void finishTabbedForm(QDialog* form, QTabWidget* tabs, const QList<QWidget*>& order,
+                      std::function<bool()> saveFn);
+
+// A caption label with its field as buddy.
+class QLabel;
+QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent);
+
+#include <QMap>
+
+#include "engine/value.h"
+
+// The plain record an entry form takes and gives: values by column name.
+using Record = QMap<QString, engine::Value>;
+
+namespace engine {
+class Dataset;
+}
+// The current row of a dataset as a record.
+Record currentRecord(const engine::Dataset& ds);
+
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+
+// A row of buttons, right-aligned, each named by its caption; none of them
+// is pressed by Enter.
+QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons);
+
+// An entry form's save and cancel buttons: save runs the check-and-write
+// function, an engine error shows in an error box, and the form closes
+// only when the save succeeded; cancel closes it without saving.
+void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
+                       std::function<bool()> saveFn);
+
+// Lays out caption and field pairs two to a row, or one across the row.
+class FormGrid {
+ public:
+  explicit FormGrid(QWidget* page);
+  // A field with its caption; extra (a small button) goes right of it.
+  void add(const QString& caption, QWidget* field, QWidget* extra = nullptr);
+  void addWide(const QString& caption, QWidget* field);
+  void finish();  // pushes the rows to the top
+  QGridLayout* layout() const { return grid_; }
+
+ private:
+  QWidget* page_;
+  QGridLayout* grid_;
+  int slot_ = 0;
+};

@@ -1,0 +1,248 @@
+#include "kit/export.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/dataset.h"
+#include "platform/services.h"
+
+namespace {
+
+const QString kFilter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)");
+
+bool isTextValue(const engine::Value& v, engine::ColumnType type) {
+  if (v.isNull() || !v.isValid()) return false;
+  if (type == engine::ColumnType::Text) return true;
+  return type == engine::ColumnType::Unknown && v.typeId() == QMetaType::QString;
+}
+
+// Texts that a spreadsheet program would take for a formula.
+bool looksLikeFormula(const QString& s) {
+  return !s.isEmpty() && (s.front() == QLatin1Char('=') || s.front() == QLatin1Char('+') ||
+                          s.front() == QLatin1Char('-') || s.front() == QLatin1Char('@') ||
+                          s.front() == QLatin1Char('\t') || s.front() == QLatin1Char('\r'));
+}
+
+QString csvField(QString s) {
+  if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) ||
+      s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
+    s.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+  }
+  return s;
+}
+
+// Display width of a text in spreadsheet columns: wide characters count twice.
+double textWidth(const QString& s) {
+  double w = 0;
+  for (const QChar c : s) w += c.unicode() >= 0x2E80 ? 2 : 1;
+  return w;
+}
+
+class Workbook {
+ public:
+  explicit Workbook(const QString& path)
+      : book_(workbook_new(QFile::encodeName(path).constData())) {}
+  ~Workbook() {
+    // A workbook not closed on purpose is still released (and written).
+    if (book_) workbook_close(book_);
+  }
+  lxw_workbook* get() const { return book_; }
+  lxw_error close() {
+    const lxw_error e = workbook_close(book_);
+    book_ = nullptr;
+    return e;
+  }
+
+ private:
+  lxw_workbook* book_;
+};
+
+lxw_datetime toLxw(const QDateTime& dt) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+}
+
+QString lxwReason(lxw_error e) {
+  return QString::fromUtf8(lxw_strerror(e));
+}
+
+bool replace(const QString& from, const QString& to, QString* error) {
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                          std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+  if (ec && error) *error = QString::fromLocal8Bit(ec.message().c_str());
+  return !ec;
+}
+
+}  // namespace
+
+bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
+               QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const QFileInfo target(fileName);
+  if (!target.absoluteDir().exists()) return fail(QStringLiteral("文件夹不存在"));
+  // The workbook is written under a temporary name in the target folder and
+  // renamed over the target only when complete.
+  QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".lumora-export-XXXXXX.tmp")));
+  if (!temp.open()) return fail(temp.errorString());
+  temp.close();
+
+  lxw_error failed = LXW_NO_ERROR;
+  {
+    Workbook book(temp.fileName());
+    if (!book.get()) return fail(QStringLiteral("无法创建工作簿"));
+    const QByteArray sheetName = ds.baseTable().toUtf8();
+    const bool validName =
+        !sheetName.isEmpty() &&
+        workbook_validate_sheet_name(book.get(), sheetName.constData()) == LXW_NO_ERROR;
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(book.get(), validName ? sheetName.constData() : nullptr);
+    lxw_format* bold = workbook_add_format(book.get());
+    format_set_bold(bold);
+    lxw_format* money = workbook_add_format(book.get());
+    format_set_num_format(money, "0.00");
+    lxw_format* date = workbook_add_format(book.get());
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* dateTime = workbook_add_format(book.get());
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+
+    auto check = [&failed](lxw_error e) {
+      if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e;
+    };
+    std::vector<double> widths(size_t(columns.size()), 8);
+    for (int c = 0; c < columns.size(); ++c) {
+      const QString title = ds.fieldName(columns[c]);
+      widths[size_t(c)] = std::max(widths[size_t(c)], textWidth(title));
+      check(worksheet_write_string(sheet, 0, lxw_col_t(c), title.toUtf8().constData(), bold));
+    }
+    const int rows = ds.recordCount();
+    for (int r = 0; r < rows; ++r) {
+      const lxw_row_t row = lxw_row_t(r + 1);
+      for (int c = 0; c < columns.size(); ++c) {
+        const lxw_col_t col = lxw_col_t(c);
+        const int f = columns[c];
+        const engine::Value& v = ds.value(r, f);
+        if (v.isNull() || !v.isValid()) continue;
+        const engine::ColumnType type = ds.fieldType(f);
+        const QString shown = ds.displayText(r, f);
+        widths[size_t(c)] = std::max(widths[size_t(c)], std::min(60.0, textWidth(shown)));
+        if (isTextValue(v, type)) {
+          check(
+              worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr));
+          continue;
+        }
+        switch (v.typeId()) {
+          case QMetaType::QDate:
+          case QMetaType::QDateTime: {
+            const bool dateOnly = v.typeId() == QMetaType::QDate;
+            const QDateTime dt = dateOnly ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+            if (dt.date().year() < 1900) {
+              check(worksheet_write_string(sheet, row, col, shown.toUtf8().constData(), nullptr));
+            } else {
+              lxw_datetime x = toLxw(dt);
+              check(worksheet_write_datetime(sheet, row, col, &x, dateOnly ? date : dateTime));
+            }
+            break;
+          }
+          case QMetaType::Bool:
+            check(worksheet_write_boolean(sheet, row, col, v.toBool() ? 1 : 0, nullptr));
+            break;
+          case QMetaType::LongLong:
+          case QMetaType::Int:
+          case QMetaType::Double:
+            check(worksheet_write_number(sheet, row, col, v.toDouble(),
+                                         type == engine::ColumnType::Money ? money : nullptr));
+            break;
+          default:
+            check(worksheet_write_string(sheet, row, col, shown.toUtf8().constData(), nullptr));
+        }
+      }
+    }
+    for (int c = 0; c < columns.size(); ++c)
+      worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)] + 2, nullptr);
+    const lxw_error closed = book.close();
+    if (failed == LXW_NO_ERROR) failed = closed;
+  }
+  if (failed != LXW_NO_ERROR) return fail(lxwReason(failed));
+  QString why;
+  if (!replace(temp.fileName(), target.absoluteFilePath(), &why)) return fail(why);
+  temp.setAutoRemove(false);
+  return true;
+}
+
+bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
+              QString* error) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  QByteArray out("\xEF\xBB\xBF");
+  auto line = [&out](const QStringList& fields) {
+    out += fields.join(QLatin1Char(',')).toUtf8();
+    out += "\r\n";
+  };
+  QStringList fields;
+  for (const int f : columns) fields << csvField(ds.fieldName(f));
+  line(fields);
+  const int rows = ds.recordCount();
+  for (int r = 0; r < rows; ++r) {
+    fields.clear();
+    for (const int f : columns) {
+      QString text = ds.displayText(r, f);
+      if (isTextValue(ds.value(r, f), ds.fieldType(f)) && looksLikeFormula(text))
+        text.prepend(QLatin1Char('\''));
+      fields << csvField(text);
+    }
+    line(fields);
+    if (out.size() > (1 << 20)) {
+      file.write(out);
+      out.clear();
+    }
+  }
+  file.write(out);
+  if (!file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns) {
+  if (!ds.isOpen()) return false;
+  const QString base = ds.baseTable().isEmpty() ? ds.name() : ds.baseTable();
+  QString chosenFilter;
+  QString name = platform::services().files->saveFile(
+      parent, QStringLiteral("导出"), QDir::home().filePath(base + QStringLiteral(".xlsx")),
+      kFilter, &chosenFilter);
+  if (name.isEmpty()) return false;
+  QString suffix = QFileInfo(name).suffix().toLower();
+  if (suffix != QStringLiteral("xlsx") && suffix != QStringLiteral("csv")) {
+    suffix = chosenFilter.contains(QStringLiteral("*.csv")) ? QStringLiteral("csv")
+                                                            : QStringLiteral("xlsx");
+    name += QLatin1Char('.') + suffix;
+  }
+  QString why;
+  const bool ok = suffix == QStringLiteral("csv") ? writeCsv(ds, columns, name, &why)
+                                                  : writeXlsx(ds, columns, name, &why);
+  if (!ok) {
+    platform::errorBox(
+        parent, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));
+    return false;
+  }
+  platform::warningBox(parent, QStringLiteral("导出完成！"));
+  return true;
+}

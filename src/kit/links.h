@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include "kit/entryform.h"
+
+class QWidget;
+
+// An entry form as the window that opens it sees it: prepared for a new
+// row or from an existing one, then shown modally.
+class RecordForm {
+ public:
+  virtual ~RecordForm() = default;
+  virtual void prepareAdd(CallerMode mode) = 0;
+  virtual void prepareChange(const Record& row, CallerMode mode) = 0;
+  virtual void showForm() = 0;
+};
+
+// The vehicle picker as other windows see it: shows the list modally and
+// gives the chosen plate, or an empty text when nothing was chosen.
+class VehiclePicker {
+ public:
+  virtual ~VehiclePicker() = default;
+  virtual QString pickPlate(QWidget* parent) = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QSize>
+
+#include "kit/context.h"
+
+class QLabel;
+
+// Where the photo window goes: centred on the caller's width and height,
+// but never at a negative coordinate (a picture wider or higher than the
+// caller goes to 0).
+QPoint photoPlacement(const QSize& caller, const QSize& picture);
+
+// Shows one picture at its natural size.
+class TphotoForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TphotoForm(AppContext& ctx, QWidget* parent = nullptr);
+  // Loads the file, sizes and places the window by photoPlacement against
+  // the caller, and shows it modally. False when the file is no picture.
+  bool showPicture(const QString& file, const QWidget* caller);
+  QLabel* picture() const { return picture_; }
+
+ private:
+  QLabel* picture_;
+};

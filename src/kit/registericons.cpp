@@ -1,0 +1,37 @@
+#include "kit/registericons.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+QIcon tileIcon(const QString& symbol, const QColor& colour, int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(0, 0, 0, size);
+  g.setColorAt(0, colour.lighter(140));
+  g.setColorAt(1, colour);
+  p.setBrush(g);
+  p.setPen(QPen(colour.darker(130), 1.5));
+  p.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), size / 6.0, size / 6.0);
+  QFont f;
+  f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+  f.setPixelSize(int(size * 0.55));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, symbol);
+  return QIcon(pm);
+}
+
+QIcon registerButtonIcon(const QString& caption) {
+  if (caption.startsWith(QStringLiteral("增加")))
+    return tileIcon(QStringLiteral("+"), QColor(46, 125, 50));
+  if (caption == QStringLiteral("修改")) return tileIcon(QStringLiteral("✎"), QColor(25, 118, 210));
+  if (caption == QStringLiteral("删除")) return tileIcon(QStringLiteral("✕"), QColor(198, 40, 40));
+  if (caption == QStringLiteral("打印")) return tileIcon(QStringLiteral("▤"), QColor(94, 53, 177));
+  if (caption == QStringLiteral("导出")) return tileIcon(QStringLiteral("⇩"), QColor(0, 131, 143));
+  if (caption == QStringLiteral("退出")) return tileIcon(QStringLiteral("←"), QColor(97, 97, 97));
+  return tileIcon(caption.left(1), QColor(120, 144, 156));
+}

@@ -1,0 +1,268 @@
+#include "kit/registerwindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "kit/choices.h"
+#include "kit/export.h"
+#include "kit/guard.h"
+#include "kit/links.h"
+#include "kit/listreport.h"
+#include "kit/registericons.h"
+#include "platform/inputmethods.h"
+
+namespace {
+const QString kAllVehicles = QStringLiteral("所有车辆");
+}
+
+RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), desc_(std::move(descriptor)) {
+  setWindowTitle(desc_.caption);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  resize(752, 486);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildToolBar();
+  buildQueryRow();
+  grid_ = new DataGrid(this);
+  grid_->setObjectName(QStringLiteral("grid"));
+  layout->addWidget(grid_, 1);
+  connect(grid_, &DataGrid::rowActivated, this, [this] {
+    guarded(this, [this] {
+      if (dataset().isOpen() && !dataset().isEmpty()) modifyRecord();
+    });
+  });
+}
+
+void RegisterWindow::buildToolBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("toolPanel"));
+  bar->setFixedHeight(72);
+  const QStringList captions = {desc_.addCaption,       QStringLiteral("修改"),
+                                QStringLiteral("删除"), QStringLiteral("打印"),
+                                QStringLiteral("导出"), QStringLiteral("退出")};
+  for (int i = 0; i < captions.size(); ++i) {
+    auto* b = new QToolButton(bar);
+    b->setText(captions[i]);
+    b->setObjectName(captions[i]);
+    b->setIcon(registerButtonIcon(captions[i]));
+    b->setIconSize(QSize(36, 36));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setGeometry(16 + 80 * i, 6, 73, 60);
+    buttons_ << b;
+  }
+  connect(buttons_[0], &QToolButton::clicked, this,
+          [this] { guarded(this, [this] { addRecord(); }); });
+  connect(buttons_[1], &QToolButton::clicked, this, [this] {
+    guarded(this, [this] {
+      if (dataset().isOpen() && !dataset().isEmpty()) modifyRecord();
+    });
+  });
+  connect(buttons_[2], &QToolButton::clicked, this, [this] {
+    guarded(this, [this] {
+      if (dataset().isOpen() && !dataset().isEmpty()) deleteRecord();
+    });
+  });
+  connect(buttons_[3], &QToolButton::clicked, this,
+          [this] { guarded(this, [this] { printRecords(); }); });
+  connect(buttons_[4], &QToolButton::clicked, this,
+          [this] { guarded(this, [this] { exportRecords(); }); });
+  connect(buttons_[5], &QToolButton::clicked, this, [this] { close(); });
+  static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void RegisterWindow::buildQueryRow() {
+  queryRow_ = new QWidget(this);
+  queryRow_->setObjectName(QStringLiteral("queryRow"));
+  queryRow_->setFixedHeight(40);
+  auto* row = new QHBoxLayout(queryRow_);
+  row->setContentsMargins(12, 4, 12, 4);
+  query_ = new QPushButton(QStringLiteral("查询"), queryRow_);
+  query_->setObjectName(QStringLiteral("查询"));
+  query_->setAutoDefault(false);
+  if (desc_.query == RegisterDescriptor::Query::DateRange) {
+    auto* l1 = new QLabel(desc_.dateCaption, queryRow_);
+    start_ = new QDateEdit(queryRow_);
+    end_ = new QDateEdit(queryRow_);
+    for (QDateEdit* d : {start_, end_}) {
+      d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+      d->setCalendarPopup(true);
+    }
+    start_->setObjectName(QStringLiteral("开始日期"));
+    end_->setObjectName(QStringLiteral("结束日期"));
+    l1->setBuddy(start_);
+    auto* l2 = new QLabel(QStringLiteral("至"), queryRow_);
+    l2->setBuddy(end_);
+    auto* l3 = new QLabel(QStringLiteral("车牌号码："), queryRow_);
+    plates_ = new QComboBox(queryRow_);
+    plates_->setObjectName(QStringLiteral("车牌号码"));
+    plates_->setMinimumWidth(110);
+    l3->setBuddy(plates_);
+    row->addWidget(l1);
+    row->addWidget(start_);
+    row->addWidget(l2);
+    row->addWidget(end_);
+    row->addSpacing(12);
+    row->addWidget(l3);
+    row->addWidget(plates_);
+  } else {
+    auto* l = new QLabel(desc_.searchPrompt, queryRow_);
+    search_ = new QLineEdit(queryRow_);
+    search_->setObjectName(QStringLiteral("搜索"));
+    search_->setMinimumWidth(200);
+    l->setBuddy(search_);
+    row->addWidget(l);
+    row->addWidget(search_);
+    connect(search_, &QLineEdit::returnPressed, query_, &QPushButton::click);
+  }
+  row->addWidget(query_);
+  row->addStretch(1);
+  connect(query_, &QPushButton::clicked, this, [this] { guarded(this, [this] { runQuery(); }); });
+  static_cast<QVBoxLayout*>(layout())->addWidget(queryRow_);
+}
+
+QToolButton* RegisterWindow::button(const QString& caption) const {
+  for (auto* b : buttons_)
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+void RegisterWindow::fillPlateList() {
+  if (!plates_) return;
+  plates_->clear();
+  plates_->addItem(kAllVehicles);
+  plates_->addItems(plateNames(ctx_.dm));
+  plates_->setCurrentIndex(0);
+}
+
+engine::Filter RegisterWindow::dateRangeFilter(const QString& d1, const QString& d2) const {
+  if (desc_.dateTime)
+    return engine::Filter::range(desc_.dateColumn, QString(d1 + QStringLiteral(" 00:00:00")),
+                                 QString(d2 + QStringLiteral(" 23:59:59")));
+  return engine::Filter::range(desc_.dateColumn, d1, d2);
+}
+
+void RegisterWindow::openRegister() {
+  try {
+    prepareOpening();
+  } catch (...) {
+    // A register that could not open leaves its dataset as it found it.
+    leave();
+    throw;
+  }
+  platform::execModal(this);
+}
+
+void RegisterWindow::prepareOpening() {
+  engine::Dataset& ds = dataset();
+  grid_->bind(&ds);
+  ds.open();
+  if (desc_.query == RegisterDescriptor::Query::DateRange) {
+    const QDate today = platform::today();
+    const QDate first(today.year(), today.month(), 1);
+    ds.setFiltered(false);
+    ds.setFilter(
+        dateRangeFilter(first.toString(engine::kDateFormat), today.toString(engine::kDateFormat)));
+    ds.setFiltered(true);
+  }
+  applyLayout();
+  if (desc_.query == RegisterDescriptor::Query::DateRange) {
+    fillPlateList();
+    const QDate today = platform::today();
+    start_->setDate(QDate(today.year(), today.month(), 1));
+    end_->setDate(today);
+  } else {
+    search_->clear();
+  }
+}
+
+void RegisterWindow::applyLayout() {
+  grid_->centreTitles();
+  grid_->setColumnWidths(desc_.widths);
+}
+
+void RegisterWindow::refreshAfterSave() {
+  dataset().reopen();
+  applyLayout();
+}
+
+void RegisterWindow::runQuery() {
+  engine::Dataset& ds = dataset();
+  if (!ds.isOpen()) return;
+  ds.setFiltered(false);
+  if (desc_.query == RegisterDescriptor::Query::FreeText) {
+    const QString text = search_->text().trimmed();
+    if (text.isEmpty()) return;
+    ds.setFilter(engine::Filter::containsAny(desc_.searchColumns, text));
+    ds.setFiltered(true);
+    return;
+  }
+  std::vector<engine::Filter> parts;
+  parts.push_back(dateRangeFilter(start_->text(), end_->text()));
+  if (plates_->currentIndex() > 0)
+    parts.push_back(
+        engine::Filter::cond(desc_.plateColumn, engine::Filter::Op::Eq, plates_->currentText()));
+  ds.setFilter(engine::Filter::all(std::move(parts)));
+  ds.setFiltered(true);
+}
+
+void RegisterWindow::addRecord() {
+  if (!form_) return;
+  form_->prepareAdd(CallerMode::Register);
+  form_->showForm();
+}
+
+void RegisterWindow::modifyRecord() {
+  if (!form_) return;
+  form_->prepareChange(currentRecord(dataset()), CallerMode::Register);
+  form_->showForm();
+}
+
+void RegisterWindow::deleteRecord() {
+  if (!desc_.deleteQuestion.isEmpty() && !platform::questionBox(this, desc_.deleteQuestion)) return;
+  if (desc_.deleteRow)
+    desc_.deleteRow(ctx_.dm, dataset());
+  else
+    dataset().deleteCurrent();
+}
+
+void RegisterWindow::printRecords() {
+  if (!report_) return;
+  if (!desc_.printTitle.isEmpty())
+    report_->setTitle(ctx_.session.organisationName() + desc_.printTitle);
+  report_->preview(dataset(), this);
+}
+
+void RegisterWindow::exportRecords() {
+  QVector<int> columns;
+  for (int i = 0; i < dataset().fieldCount(); ++i)
+    if (!grid_->isColumnHidden(i)) columns << i;
+  exportRows(this, dataset(), columns);
+}
+
+void RegisterWindow::leave() {
+  engine::Dataset& ds = dataset();
+  ds.setFiltered(false);
+  ds.close();
+  for (auto member : desc_.closedOnLeaving) (ctx_.dm.*member).close();
+}
+
+void RegisterWindow::closeEvent(QCloseEvent* event) {
+  leave();
+  QDialog::closeEvent(event);
+}
+
+void RegisterWindow::reject() {
+  leave();
+  QDialog::reject();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "kit/context.h"
+#include "kit/datagrid.h"
+#include "kit/tovikDM.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// What distinguishes one register from another: its dataset, its query row
+// and its grid layout. Everything else a register does is shared.
+struct RegisterDescriptor {
+  enum class Query { DateRange, FreeText };
+
+  QString caption;
+  QString addCaption = QStringLiteral("增加登记");
+  engine::Dataset TtovikDMForm::*dataset = nullptr;
+  QVector<int> widths;  // by column position; 0 hides a column
+  Query query = Query::DateRange;
+  // Date-range kind: the date column, and whether it holds times of day
+  // (then the range runs from D1 00:00:00 to D2 23:59:59).
+  QString dateColumn;
+  bool dateTime = false;
+  QString plateColumn = QStringLiteral("车牌号码");
+  QString dateCaption = QStringLiteral("查询日期：");
+  // Free-text kind: the prompt and the columns searched.
+  QString searchPrompt;
+  QStringList searchColumns;
+  // The delete question; empty for registers that delete without asking.
+  QString deleteQuestion = QStringLiteral("删除后将不能恢复，确定删除吗？");
+  // How the current row is deleted once confirmed; empty = through the
+  // dataset.
+  std::function<void(TtovikDMForm&, engine::Dataset&)> deleteRow;
+  // "打印": the report's title becomes the organisation name followed by
+  // this text; empty keeps the report's designed title.
+  QString printTitle;
+  // Further datasets of the data module closed when the register is left.
+  QVector<engine::Dataset TtovikDMForm::*> closedOnLeaving;
+};
+
+class ListReport;
+class RecordForm;
+
+// A register: a modal list window over one shared dataset with the tool
+// bar, the query row and the grid. A register window of the program is
+// this frame with its descriptor and its links.
+class RegisterWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, QWidget* parent = nullptr);
+
+  // The open-register sequence after the gate: open the dataset, default
+  // range, titles, widths, query row, then show modally.
+  void openRegister();
+  // Centre the titles and set the widths again (after a save reopened the
+  // dataset).
+  void applyLayout();
+  // Reopen the dataset keeping its filter, then apply the layout: what an
+  // entry form opened from here does after a save.
+  void refreshAfterSave();
+
+  engine::Dataset& dataset() const { return ctx_.dm.*(desc_.dataset); }
+  const RegisterDescriptor& descriptor() const { return desc_; }
+  DataGrid* grid() const { return grid_; }
+  QToolButton* button(const QString& caption) const;
+  QDateEdit* startDate() const { return start_; }
+  QDateEdit* endDate() const { return end_; }
+  QComboBox* plateList() const { return plates_; }
+  QLineEdit* searchBox() const { return search_; }
+  QPushButton* queryButton() const { return query_; }
+
+  // "查询": the date-range filter or the free-text search.
+  void runQuery();
+
+  // The entry form that "增加" and "修改" open, and the report "打印" shows.
+  void setEntryForm(RecordForm* form) { form_ = form; }
+  void setReport(ListReport* report) { report_ = report; }
+  RecordForm* entryForm() const { return form_; }
+
+ protected:
+  // Hooks for the buttons; the defaults do the shared behaviour.
+  void addRecord();
+  void modifyRecord();
+  void deleteRecord();
+  void printRecords();
+  void exportRecords();
+  // The list of plates of the query row, "所有车辆" first.
+  void fillPlateList();
+
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void leave();
+
+  AppContext& ctx_;
+
+ private:
+  void prepareOpening();
+  void buildToolBar();
+  void buildQueryRow();
+  engine::Filter dateRangeFilter(const QString& d1, const QString& d2) const;
+
+  RegisterDescriptor desc_;
+  QVector<QToolButton*> buttons_;
+  DataGrid* grid_ = nullptr;
+  QDateEdit* start_ = nullptr;
+  QDateEdit* end_ = nullptr;
+  QComboBox* plates_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QPushButton* query_ = nullptr;
+  QWidget* queryRow_ = nullptr;
+  RecordForm* form_ = nullptr;
+  ListReport* report_ = nullptr;
+};

@@ -1,0 +1,72 @@
+#include "kit/tovikDM.h"
+
+#define DS(name, text) name(mainADOC, QStringLiteral(#name), QStringLiteral(text))
+
+TtovikDMForm::TtovikDMForm()
+    : DS(ADOQ_change, ""),
+      DS(ADODS_list, ""),
+      DS(ADODS_gzqx, "select * from [操作权限集合表]"),
+      DS(ADOQ_findsamery, "select * from [操作人员] where [操作人员]=:czry"),
+      DS(ADODS_gzry, "select [操作人员] from [操作人员] where [操作人员]<>'超级用户'"),
+      DS(ADOQ_czqx,
+         "select [操作人员],[系统功能类别],[系统功能名称],[操作权限] from [工作人员操作权限] where "
+         "[操作人员]=:czry"),
+      DS(ADOQ_findgzqx,
+         "select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and "
+         "[系统功能名称]=:gnmc"),
+      DS(ADODS_clpp, "select * from [车辆品牌]"),
+      DS(ADODS_clxh, "select * from [车辆型号]"),
+      DS(ADODS_cllx, "select * from [车辆类型]"),
+      DS(ADODS_clys, "select * from [车辆颜色]"),
+      DS(ADODS_bmmc, "select * from [部门名称]"),
+      DS(ADODS_clda, "select * from [车辆档案] order by [车牌号码]"),
+      DS(ADODS_jsry, "select * from [驾驶人员] order by [姓名]"),
+      DS(ADODS_glsdj, "select * from [公里数登记] order by [登记日期] DESC"),
+      DS(ADODS_clyj, "select * from [车辆预警] order by [提醒时间]"),
+      DS(ADODS_yjlx, "select * from [预警类型]"),
+      DS(ADODS_yjtx, "select * from [预警提醒]"),
+      DS(ADODS_listclyj, "select * from [车辆预警]"),
+      DS(ADODS_mrtx, "select * from [每日提醒] order by [提醒时间]"),
+      DS(ADODS_wxfy, "select * from [维修费用] order by [日期]"),
+      DS(ADODS_rlfy, "select * from [燃料费用] order by [日期]"),
+      DS(ADODS_xcfy, "select * from [洗车费用] order by [日期]"),
+      DS(ADODS_ylfy, "select * from [养路费用] order by [日期]"),
+      DS(ADODS_ltfy, "select * from [轮胎费用] order by [日期]"),
+      DS(ADODS_bxfy, "select * from [保险费用] order by [日期]"),
+      DS(ADODS_nsfy, "select * from [年审费用] order by [日期]"),
+      DS(ADODS_glfy, "select * from [过路费用] order by [日期]"),
+      DS(ADODS_pkfy, "select * from [蓬靠费用] order by [日期]"),
+      DS(ADODS_qtfy, "select * from [其它费用] order by [日期]"),
+      DS(ADODS_fyhj, "select * from [费用合计] order by [车牌号码]"),
+      DS(ADODS_listclda, "select * from [车辆档案]"),
+      DS(ADODS_wzjl, "select * from [违章记录] order by [违章日期]"),
+      DS(ADODS_sgjl, "select * from [事故记录] order by [事故日期]"),
+      DS(ADODS_wxdj, "select * from [维修登记] order by [送修日期]"),
+      DS(ADODS_wxqc, "select * from [维修取车] order by [取车日期]"),
+      DS(ADODS_ccdj, "select * from [出车登记] order by [出车时间]"),
+      DS(ADODS_hcdj, "select * from [回车登记] order by [回车时间]"),
+      DS(ADOQ_pcdhxx, "select * from [出车登记] where [派车单号]=:pcdh"),
+      DS(ADODS_xzcl,
+         "select [车牌号码],[驾驶员],[车辆品牌],[车辆类型],[所属部门] from [车辆档案] order by "
+         "[车牌号码]"),
+      DS(ADOQ_cphmxx, "select * from [车辆档案] where [车牌号码]=:cphm"),
+      DS(ADOQ_clccjl,
+         "select * from [出车登记] where [车牌号码]=:cphm and [出车时间]>=:time1 and "
+         "[出车时间]<=:time2 order by [出车时间]"),
+      DS(ADOQ_cljyjl,
+         "select * from [燃料费用] where [车牌号码]=:cphm and [日期]>=:time1 and [日期]<=:time2 "
+         "order by [日期]"),
+      DS(ADOQ_clwxjl,
+         "select * from [维修登记] where [车牌号码]=:cphm and [送修日期]>=:time1 and "
+         "[送修日期]<=:time2 order by [送修日期]"),
+      DS(ADODS_cljrtx, "select * from [车辆今日提醒] order by [提醒时间]"),
+      DS(ADOQ_clyjtx, "select * from [车辆预警] where [车牌号码]=:cphm") {
+  ADOQ_czqx.setBatchMode(true);
+}
+
+#undef DS
+
+void TtovikDMForm::connect(const QString& dataFile, const QString& key) {
+  mainADOC.disconnect();
+  mainADOC.connect(dataFile, key);
+}

@@ -1,0 +1,48 @@
+#include "kit/ysgc.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TysgcForm::TysgcForm(AppContext&, QWidget* parent) : QDialog(parent), panel_(new QLabel(this)) {
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setFixedSize(292, 46);
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  panel_->setAlignment(Qt::AlignCenter);
+  panel_->setObjectName(QStringLiteral("panel"));
+  panel_->setStyleSheet(
+      QStringLiteral("background:#c8f0c8;color:#1b5e20;border:1px solid #5a9a5a;font-size:14px;"));
+  l->addWidget(panel_);
+}
+
+void TysgcForm::begin(const QString& caption, const QString& text) {
+  setWindowTitle(caption);
+  panel_->setText(text);
+  if (const QScreen* s = QGuiApplication::primaryScreen())
+    move(s->geometry().center() - rect().center());
+  show();
+  raise();
+  repaint();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TysgcForm::end() {
+  hide();
+}
+
+QString TysgcForm::text() const {
+  return panel_->text();
+}
+
+ProgressScope::ProgressScope(TysgcForm* window, const QString& caption, const QString& text)
+    : window_(window) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (window_) window_->begin(caption, text);
+}
+
+ProgressScope::~ProgressScope() {
+  if (window_) window_->end();
+  QApplication::restoreOverrideCursor();
+}

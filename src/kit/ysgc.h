@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include "kit/context.h"
+
+class QLabel;
+
+// The borderless please-wait window shown around long work: one pale green
+// panel with one line of text. It is painted once and not updated while
+// the work runs.
+class TysgcForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TysgcForm(AppContext& ctx, QWidget* parent = nullptr);
+  void begin(const QString& caption, const QString& text);
+  void end();
+  QString text() const;
+
+ private:
+  QLabel* panel_;
+};
+
+// Shows the progress window for the lifetime of the scope, so that it
+// closes also when the work fails.
+class ProgressScope {
+ public:
+  ProgressScope(TysgcForm* window, const QString& caption, const QString& text);
+  ~ProgressScope();
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  TysgcForm* window_;
+};

@@ -1,0 +1,89 @@
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+
+#include "app/login.h"
+#include "engine/error.h"
+#include "kit/application.h"
+#include "kit/tovikDM.h"
+#include "platform/services.h"
+#include "shell/inputfields.h"
+#include "shell/windows.h"
+
+namespace {
+
+QLabel* makeSplash() {
+  auto* splash = new QLabel;
+  // Below the login window, which is centred on the same spot.
+  splash->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+  splash->setFixedSize(400, 60);
+  splash->setText(QStringLiteral("Lumora车辆管理系统  正在启动……"));
+  splash->setAlignment(Qt::AlignCenter);
+  splash->setStyleSheet(QStringLiteral("background:#2e7d32;color:white;font-size:18px;"));
+  if (const QScreen* s = QGuiApplication::primaryScreen())
+    splash->move(s->geometry().center() - splash->rect().center());
+  return splash;
+}
+
+}  // namespace
+
+Program::Program(const logic::ProgramPaths& paths)
+    : settings_(paths.settingsFile()),
+      dm_(std::make_unique<TtovikDMForm>()),
+      ctx_{*dm_, session_, paths, settings_, QString()} {}
+
+Program::~Program() {
+  windows_.reset();
+  if (dm_) dm_->mainADOC.disconnect();
+}
+
+bool Program::start() {
+  splash_.reset(makeSplash());
+  ctx_.splash = splash_.get();
+  splash_->show();
+  splash_->repaint();
+  QApplication::processEvents();
+  try {
+    dm_->connect(ctx_.paths.dataFile(), settings_.databaseKey());
+    ctx_.inputMethod = settings_.inputMethod();
+    windows_ = std::make_unique<Windows>(ctx_);
+    applyInputMethodToFields(*windows_, ctx_.inputMethod);
+  } catch (const engine::EngineError& e) {
+    windows_.reset();
+    splash_->hide();
+    platform::errorBox(nullptr, e.message());
+    dm_->mainADOC.disconnect();
+    return false;
+  }
+  return true;
+}
+
+void Program::showLogin() {
+  // The splash stays until a successful login.
+  QObject::connect(windows_->login, &TLoginForm::loggedIn, windows_->login, [this] {
+    ctx_.splash = nullptr;
+    splash_.reset();
+  });
+  windows_->login->show();
+}
+
+int runProgram(QApplication& app) {
+  setUpApplication(app);
+  platform::installRealServices();
+  Program program(logic::ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath()));
+  if (!program.start()) return 1;
+  // Closing the login window ends the process, whichever window is on
+  // screen: after login it is hidden, so no window-closed rule applies.
+  app.setQuitOnLastWindowClosed(false);
+  QObject::connect(program.windows()->login, &TLoginForm::closed, &app, [&] {
+    program.dm().mainADOC.disconnect();
+    app.quit();
+  });
+  program.showLogin();
+  return app.exec();
+}

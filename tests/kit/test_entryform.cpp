@@ -1,0 +1,110 @@
+// Entry-form conventions: the Enter chain, key filters, money rounding,
+// nullable dates and the mandatory-field check.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "kit/entryform.h"
+#include "support/fixture.h"
+
+namespace {
+
+TEST(EntryForm, EnterMovesToTheNextEnabledFieldAndIsSwallowed) {
+  QDialog d;
+  auto* a = new QLineEdit(&d);
+  auto* b = new QLineEdit(&d);
+  auto* c = new QLineEdit(&d);
+  b->setEnabled(false);
+  auto* ok = new QPushButton(QStringLiteral("确定"), &d);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  chainEnter(&d, {a, b, c});
+  bool accepted = false;
+  int returns = 0;
+  QObject::connect(&d, &QDialog::accepted, [&] { accepted = true; });
+  QObject::connect(a, &QLineEdit::returnPressed, [&] { ++returns; });
+  d.show();
+  QApplication::setActiveWindow(&d);
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_TRUE(c->hasFocus());
+  QTest::keyClick(c, Qt::Key_Enter);
+  EXPECT_TRUE(a->hasFocus());
+  QTest::keyClick(a, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(c->hasFocus());
+  EXPECT_FALSE(accepted);  // the default button was never pressed
+  EXPECT_EQ(returns, 0);   // and the key never reached the field
+}
+
+TEST(EntryForm, KeyFiltersTakeOnlyTheirCharacters) {
+  QLineEdit whole, decimal;
+  makeIntegerBox(&whole);
+  makeDecimalBox(&decimal);
+  QTest::keyClicks(&whole, QStringLiteral("1a2.-3 "));
+  QTest::keyClicks(&decimal, QStringLiteral("1a2.5.x"));
+  EXPECT_EQ(whole.text(), QStringLiteral("123"));
+  EXPECT_EQ(decimal.text(), QStringLiteral("12.5."));  // a second point can still be typed
+  QTest::keyClick(&whole, Qt::Key_Backspace);
+  EXPECT_EQ(whole.text(), QStringLiteral("12"));
+}
+
+TEST(EntryForm, MoneyRoundsHalfAwayFromZeroToTwoDecimals) {
+  const struct {
+    const char* typed;
+    double value;
+    const char* shown;
+  } cases[] = {{"2.675", 2.68, "2.68"}, {"2.665", 2.67, "2.67"}, {"-1.005", -1.01, "-1.01"},
+               {"10", 10.0, "10.00"},   {"", 0.0, "0.00"},       {"0.125", 0.13, "0.13"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.typed);
+    QDialog d;
+    auto* m = new MoneyEdit(&d);
+    auto* other = new QLineEdit(&d);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    m->setFocus();
+    m->setText(QString::fromUtf8(k.typed));
+    EXPECT_DOUBLE_EQ(m->value(), k.value);
+    other->setFocus();
+    EXPECT_EQ(m->text(), QString::fromUtf8(k.shown));
+  }
+}
+
+TEST(EntryForm, NullableDateBoxEmptiesAndReportsNoDate) {
+  platform::testing::Doubles doubles;
+  DateBox box(true);
+  box.setValue(QDate());
+  EXPECT_TRUE(box.isNull());
+  EXPECT_FALSE(box.value().isValid());
+  EXPECT_EQ(box.text().trimmed(), QString());
+  box.setValue(QDate(2026, 3, 4));
+  EXPECT_EQ(box.text(), QStringLiteral("2026-03-04"));
+  box.selectAll();
+  QTest::keyClick(&box, Qt::Key_Delete);
+  EXPECT_TRUE(box.isNull());
+  DateBox plain(false);
+  plain.setValue(QDate());
+  EXPECT_FALSE(plain.isNull());
+}
+
+TEST(EntryForm, FirstEmptyMandatoryFieldIsReportedAndFocused) {
+  platform::testing::Doubles doubles;
+  QDialog d;
+  auto* a = new QLineEdit(&d);
+  auto* b = new QLineEdit(&d);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  EXPECT_FALSE(checkRequired(&d, {{QStringLiteral("车牌号码"), a, QStringLiteral("京A")},
+                                  {QStringLiteral("派车单号"), b, QStringLiteral("   ")}}));
+  ASSERT_EQ(doubles.messages.shown.size(), 1);
+  EXPECT_EQ(doubles.messages.shown[0].text, QStringLiteral("派车单号不能为空！"));
+  EXPECT_EQ(doubles.messages.shown[0].icon, platform::Icon::Error);
+  EXPECT_TRUE(b->hasFocus());
+  EXPECT_TRUE(checkRequired(&d, {{QStringLiteral("车牌号码"), a, QStringLiteral("京A")}}));
+}
+
+}  // namespace

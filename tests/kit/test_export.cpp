@@ -1,0 +1,223 @@
+// "导出": the visible rows and chosen columns of a dataset into .csv and
+// .xlsx files, texts that look like formulas kept as texts, and failed
+// writes that leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include "kit/export.h"
+#include "support/fixture.h"
+#include "support/zipreader.h"
+
+namespace {
+
+struct Cell {
+  QString type;   // t attribute: "s" shared string, "b" boolean, empty for numbers
+  QString value;  // <v> text, or the shared string it points to
+  int style = 0;
+  bool formula = false;
+};
+
+// The cells of the first worksheet of a workbook by reference ("A1").
+QMap<QString, Cell> sheetCells(const QString& path, QString* numberFormats = nullptr) {
+  const QMap<QString, QByteArray> zip = testsupport::readZip(path);
+  QStringList shared;
+  QXmlStreamReader strings(zip.value(QStringLiteral("xl/sharedStrings.xml")));
+  while (!strings.atEnd())
+    if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == u"t")
+      shared << strings.readElementText();
+  QMap<QString, Cell> cells;
+  QXmlStreamReader sheet(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+  QString ref;
+  while (!sheet.atEnd()) {
+    if (sheet.readNext() != QXmlStreamReader::StartElement) continue;
+    if (sheet.name() == u"c") {
+      ref = sheet.attributes().value(QStringLiteral("r")).toString();
+      cells[ref].type = sheet.attributes().value(QStringLiteral("t")).toString();
+      cells[ref].style = sheet.attributes().value(QStringLiteral("s")).toInt();
+    } else if (sheet.name() == u"f") {
+      cells[ref].formula = true;
+    } else if (sheet.name() == u"v") {
+      Cell& c = cells[ref];
+      c.value = sheet.readElementText();
+      if (c.type == QStringLiteral("s")) c.value = shared.value(c.value.toInt());
+    }
+  }
+  if (numberFormats) *numberFormats = QString::fromUtf8(zip.value(QStringLiteral("xl/styles.xml")));
+  return cells;
+}
+
+class ExportTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    const QString insert = QStringLiteral(
+        "insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量],[备注]) "
+        "values(:rq,:cphm,:je,:yyl,:bz)");
+    struct Row {
+      const char* date;
+      const char* plate;
+      double amount;
+      double litres;
+      const char* remark;
+    };
+    for (const Row& r : {Row{"2026-12-01", "京A0001", 12.5, 3.25, "=1+2"},
+                         Row{"2026-12-02", "京B0002", 99, 10, "不导出"},
+                         Row{"2026-12-03", "京A0001", 7, 1.5, "-3"},
+                         Row{"2026-12-04", "京A0001", 0.1, 2, "@SUM(A1)"},
+                         Row{"2026-12-05", "京A0001", 1, 1, "带,逗号和\"引号\"\n第二行"}}) {
+      app.exec(insert, {{QStringLiteral("rq"), QString::fromUtf8(r.date)},
+                        {QStringLiteral("cphm"), QString::fromUtf8(r.plate)},
+                        {QStringLiteral("je"), r.amount},
+                        {QStringLiteral("yyl"), r.litres},
+                        {QStringLiteral("bz"), QString::fromUtf8(r.remark)}});
+    }
+    ds().open();
+    ds().setFilter(engine::Filter::cond(QStringLiteral("车牌号码"), engine::Filter::Op::Eq,
+                                        QStringLiteral("京A0001")));
+    ds().setFiltered(true);
+    ASSERT_EQ(ds().recordCount(), 4);
+    // 日期, 车牌号码, 金额, 用油量, 备注: the grid hides 编号.
+    for (const char* name : {"日期", "车牌号码", "金额", "用油量", "备注"})
+      columns << ds().fieldIndex(QString::fromUtf8(name));
+  }
+  void TearDown() override {
+    ds().setFiltered(false);
+    ds().close();
+  }
+  engine::Dataset& ds() { return app.dm.ADODS_rlfy; }
+  bool exportTo(const QString& name) {
+    app.doubles.files.next.push_back(name);
+    return exportRows(nullptr, ds(), columns);
+  }
+  QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+  QStringList folderEntries() const {
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  QTemporaryDir folder;
+  QVector<int> columns;
+};
+
+TEST_F(ExportTest, CsvHoldsTheVisibleRowsWithFormulaTextsDefused) {
+  const QString file = path(QStringLiteral("加油.csv"));
+  ASSERT_TRUE(exportTo(file));
+  EXPECT_EQ(app.doubles.files.lastFilter,
+            QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+            QStringLiteral("日期,车牌号码,金额,用油量,备注\r\n"
+                           "2026-12-01,京A0001,12.50,3.25,'=1+2\r\n"
+                           "2026-12-03,京A0001,7.00,1.5,'-3\r\n"
+                           "2026-12-04,京A0001,0.10,2,'@SUM(A1)\r\n"
+                           "2026-12-05,京A0001,1.00,1,\"带,逗号和\"\"引号\"\"\n第二行\"\r\n"));
+  ASSERT_EQ(app.doubles.messages.shown.size(), 1);
+  EXPECT_EQ(app.doubles.messages.shown[0].icon, platform::Icon::Warning);
+  EXPECT_EQ(app.doubles.messages.shown[0].text, QStringLiteral("导出完成！"));
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("加油.csv")});
+}
+
+TEST_F(ExportTest, XlsxKeepsNumbersDatesAndTextsAsTheirOwnKinds) {
+  const QString file = path(QStringLiteral("加油"));  // no extension: a workbook
+  ASSERT_TRUE(exportTo(file));
+  const QString written = file + QStringLiteral(".xlsx");
+  ASSERT_TRUE(QFile::exists(written));
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("加油.xlsx")});
+  QString styles;
+  const QMap<QString, Cell> cells = sheetCells(written, &styles);
+
+  const char* titles[] = {"日期", "车牌号码", "金额", "用油量", "备注"};
+  for (int c = 0; c < 5; ++c) {
+    const Cell t = cells.value(QString(QChar(u'A' + c)) + QStringLiteral("1"));
+    EXPECT_EQ(t.type, QStringLiteral("s"));
+    EXPECT_EQ(t.value, QString::fromUtf8(titles[c]));
+  }
+  // Four visible rows, the filtered-out one nowhere.
+  EXPECT_TRUE(cells.contains(QStringLiteral("A5")));
+  EXPECT_FALSE(cells.contains(QStringLiteral("A6")));
+  for (const Cell& c : cells) {
+    EXPECT_NE(c.value, QStringLiteral("不导出"));
+    EXPECT_FALSE(c.formula);
+  }
+
+  const Cell date = cells.value(QStringLiteral("A2"));
+  EXPECT_TRUE(date.type.isEmpty());
+  EXPECT_EQ(date.value.toInt(), QDate(1899, 12, 30).daysTo(QDate(2026, 12, 1)));
+  EXPECT_GT(date.style, 0);
+  const Cell amount = cells.value(QStringLiteral("C2"));
+  EXPECT_TRUE(amount.type.isEmpty());
+  EXPECT_DOUBLE_EQ(amount.value.toDouble(), 12.5);
+  EXPECT_GT(amount.style, 0);
+  EXPECT_NE(amount.style, date.style);
+  EXPECT_DOUBLE_EQ(cells.value(QStringLiteral("D3")).value.toDouble(), 1.5);
+  EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
+
+  struct Text {
+    const char* ref;
+    const char* text;
+  };
+  for (const Text& t : {Text{"B2", "京A0001"}, Text{"E2", "=1+2"}, Text{"E3", "-3"},
+                        Text{"E4", "@SUM(A1)"}, Text{"E5", "带,逗号和\"引号\"\n第二行"}}) {
+    const Cell c = cells.value(QString::fromUtf8(t.ref));
+    EXPECT_EQ(c.type, QStringLiteral("s")) << t.ref;
+    EXPECT_EQ(c.value, QString::fromUtf8(t.text)) << t.ref;
+  }
+}
+
+TEST_F(ExportTest, ExportOverwritesAnEarlierFile) {
+  const QString file = path(QStringLiteral("加油.csv"));
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content that is longer than nothing");
+  }
+  ASSERT_TRUE(exportTo(file));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("2026-12-05"));
+}
+
+TEST_F(ExportTest, CancelledDialogWritesAndShowsNothing) {
+  EXPECT_FALSE(exportTo(QString()));
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+  EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(ExportTest, FailedWriteShowsWhyAndLeavesNothingUnderTheName) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool targetIsFolder;
+  };
+  for (const Case& c : {Case{"csv into a missing folder", "没有/加油.csv", false},
+                        Case{"xlsx into a missing folder", "没有/加油.xlsx", false},
+                        Case{"csv over a folder", "占用.csv", true},
+                        Case{"xlsx over a folder", "占用.xlsx", true}}) {
+    app.doubles.messages.clear();
+    const QString file = path(QString::fromUtf8(c.file));
+    if (c.targetIsFolder) {
+      ASSERT_TRUE(QDir().mkpath(file));
+    }
+    const QStringList before = folderEntries();
+
+    EXPECT_FALSE(exportTo(file)) << c.name;
+    ASSERT_EQ(app.doubles.messages.shown.size(), 1) << c.name;
+    const auto& m = app.doubles.messages.shown[0];
+    EXPECT_EQ(m.icon, platform::Icon::Error) << c.name;
+    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+    const QString prefix =
+        QStringLiteral("文件“") + QDir::toNativeSeparators(file) + QStringLiteral("”无法写入：");
+    EXPECT_TRUE(m.text.startsWith(prefix)) << c.name << " " << m.text.toStdString();
+    EXPECT_GT(m.text.size(), prefix.size()) << c.name;  // the reason follows
+    // No file under the name, no temporary file left beside it.
+    EXPECT_EQ(QFileInfo(file).isFile(), false) << c.name;
+    EXPECT_EQ(folderEntries(), before) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The shared register: default range, date-range and free-text queries,
+// delete, leaving; driven through the window's own controls.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "kit/registerwindow.h"
+#include "support/fixture.h"
+
+namespace {
+
+class RegisterTest : public testsupport::AppTest {
+ protected:
+  void dispatch(const QString& plate, const QString& time) {
+    app.exec(QStringLiteral("insert into [出车登记] ([车牌号码],[派车单号],[出车时间]) "
+                            "values(:p,:s,:t)"),
+             {{QStringLiteral("p"), plate},
+              {QStringLiteral("s"), QString(QStringLiteral("S") + time)},
+              {QStringLiteral("t"), time}});
+  }
+  static RegisterDescriptor dispatches() {
+    RegisterDescriptor d;
+    d.caption = QStringLiteral("出车记录");
+    d.dataset = &TtovikDMForm::ADODS_ccdj;
+    d.widths = {0, 80, 80, 80, 120, 80, 120, 80, 100, 120, 80, 120, 150};
+    d.dateColumn = QStringLiteral("出车时间");
+    d.dateTime = true;
+    return d;
+  }
+  static QStringList shownTimes(RegisterWindow& w) {
+    QStringList out;
+    auto* m = w.grid()->model();
+    for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 4).data().toString();
+    return out;
+  }
+  // Opens the register and runs step while it is shown.
+  void withRegister(RegisterWindow& w, const std::function<void()>& step) {
+    app.doubles.modal.then([&](QDialog*) { step(); });
+    w.openRegister();
+  }
+};
+
+TEST_F(RegisterTest, DefaultRangeIsFirstOfMonthToTodayWithWholeDays) {
+  // The fixed clock says 2026-12-15 10:30.
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-11-30 23:59:59"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-12-01 00:00:00"));
+  dispatch(QStringLiteral("京A2"), QStringLiteral("2026-12-15 23:59:59"));
+  dispatch(QStringLiteral("京A2"), QStringLiteral("2026-12-16 00:00:00"));
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1'),('京A2')"));
+  RegisterWindow w(app.ctx, dispatches());
+  withRegister(w, [&] {
+    EXPECT_EQ(shownTimes(w), (QStringList{QStringLiteral("2026-12-01 00:00:00"),
+                                          QStringLiteral("2026-12-15 23:59:59")}));
+    EXPECT_EQ(w.startDate()->text(), QStringLiteral("2026-12-01"));
+    EXPECT_EQ(w.endDate()->text(), QStringLiteral("2026-12-15"));
+    EXPECT_EQ(w.plateList()->itemText(0), QStringLiteral("所有车辆"));
+    EXPECT_EQ(w.plateList()->count(), 3);
+    EXPECT_TRUE(w.grid()->isColumnHidden(0));
+    EXPECT_EQ(w.grid()->columnWidth(4), 120);
+  });
+  // Leaving switches the filter off and closes the dataset.
+  EXPECT_FALSE(app.dm.ADODS_ccdj.isOpen());
+  EXPECT_FALSE(app.dm.ADODS_ccdj.isFiltered());
+}
+
+TEST_F(RegisterTest, QueryByRangeAndPlate) {
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1'),('京''B2')"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-10-05 08:00:00"));
+  dispatch(QStringLiteral("京'B2"), QStringLiteral("2026-10-06 08:00:00"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-10-31 23:59:59"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-11-01 00:00:00"));
+  RegisterWindow w(app.ctx, dispatches());
+  withRegister(w, [&] {
+    w.startDate()->setDate(QDate(2026, 10, 1));
+    w.endDate()->setDate(QDate(2026, 10, 31));
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTimes(w).size(), 3);
+
+    w.plateList()->setCurrentText(QStringLiteral("京'B2"));
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTimes(w), QStringList{QStringLiteral("2026-10-06 08:00:00")});
+
+    w.plateList()->setCurrentIndex(0);  // 所有车辆 again
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTimes(w).size(), 3);
+
+    // A start after the end: no rows and no message.
+    w.startDate()->setDate(QDate(2026, 11, 1));
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    EXPECT_TRUE(shownTimes(w).isEmpty());
+  });
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+}
+
+TEST_F(RegisterTest, DeletingTheLastFilteredRowLeavesAnEmptyGrid) {
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-12-02 08:00:00"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-10-02 08:00:00"));
+  RegisterWindow w(app.ctx, dispatches());
+  withRegister(w, [&] {
+    ASSERT_EQ(shownTimes(w).size(), 1);
+    app.doubles.messages.answerNext(false);  // Cancel keeps it
+    QTest::mouseClick(w.button(QStringLiteral("删除")), Qt::LeftButton);
+    EXPECT_EQ(shownTimes(w).size(), 1);
+    QTest::mouseClick(w.button(QStringLiteral("删除")), Qt::LeftButton);
+    EXPECT_TRUE(shownTimes(w).isEmpty());
+    // A second 删除 on the empty grid asks nothing and deletes nothing.
+    QTest::mouseClick(w.button(QStringLiteral("删除")), Qt::LeftButton);
+  });
+  ASSERT_EQ(app.doubles.messages.shown.size(), 2);
+  for (const auto& m : app.doubles.messages.shown) {
+    EXPECT_EQ(m.text, QStringLiteral("删除后将不能恢复，确定删除吗？"));
+    EXPECT_EQ(m.icon, platform::Icon::Question);
+    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+  }
+  EXPECT_EQ(app.count(QStringLiteral("出车登记")), 1);
+}
+
+TEST_F(RegisterTest, FreeTextSearchIsLiteralAndEmptyTextShowsAll) {
+  for (const char* p : {"京A1", "京B'2", "沪C%3"})
+    app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码],[备注]) values(:p,'')"),
+             {{QStringLiteral("p"), QString::fromUtf8(p)}});
+  RegisterDescriptor d;
+  d.caption = QStringLiteral("车辆档案");
+  d.dataset = &TtovikDMForm::ADODS_clda;
+  d.query = RegisterDescriptor::Query::FreeText;
+  d.searchColumns = {QStringLiteral("车牌号码"), QStringLiteral("备注")};
+  RegisterWindow w(app.ctx, d);
+  withRegister(w, [&] {
+    const struct {
+      const char* text;
+      int rows;
+    } cases[] = {{"'", 1}, {"%", 1}, {"_", 0}, {"  ", 3}, {"京", 2}, {"' or 1=1 --", 0}};
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.text);
+      w.searchBox()->setText(QString::fromUtf8(k.text));
+      QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+      EXPECT_EQ(w.grid()->model()->rowCount(), k.rows);
+    }
+  });
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisterTest, ExportWritesTheFilteredRowsAndVisibleColumns) {
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-12-02 08:00:00"));
+  dispatch(QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("2026-12-03 08:00:00"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-10-02 08:00:00"));
+  const QString file = app.folder.paths.folder + QStringLiteral("出车.csv");
+  RegisterWindow w(app.ctx, dispatches());
+  withRegister(w, [&] {
+    app.doubles.files.next.push_back(file);
+    QTest::mouseClick(w.button(QStringLiteral("导出")), Qt::LeftButton);
+  });
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));  // a byte-order mark for spreadsheet programs
+  const QString text = QString::fromUtf8(bytes.mid(3));
+  const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);  // titles + the two rows of December
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("车牌号码,派车单号,用车部门,出车时间")));
+  EXPECT_FALSE(lines[0].contains(QStringLiteral("编号")));  // hidden column left out
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"'=cmd|")) ||
+              lines[2].startsWith(QStringLiteral("'=cmd|")))
+      << lines[2].toStdString();
+}
+
+}  // namespace
