@@ -6,12 +6,13 @@
 #include <QVBoxLayout>
 
 #include "app/appicons.h"
+#include "platform/windowframe.h"
 
 TbqxxForm::TbqxxForm(AppContext& ctx, QWidget* parent) : QDialog(parent) {
   (void)ctx;
   setWindowTitle(QStringLiteral("版权信息"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   setFixedSize(460, 250);
 
   auto* picture = new QLabel(this);

@@ -12,6 +12,7 @@
 #include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent)
       new_(passwordField(this, QStringLiteral("新密码 "), 48)) {
   setWindowTitle(QStringLiteral("更改密码"));
   setFixedSize(205, 122);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   setUpEntryFields({old_, new_});
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setGeometry(24, 84, 70, 26);

@@ -17,6 +17,7 @@
 #include "kit/guard.h"
 #include "kit/tovikDM.h"
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ TczszForm::TczszForm(AppContext& ctx, QWidget* parent)
       allow_(new QCheckBox(QStringLiteral("是否允许操作"), this)) {
   setWindowTitle(QStringLiteral("操作人员权限设置"));
   setFixedSize(604, 353);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
 
   operators_->setAccessibleName(QStringLiteral("操作人员"));
   operators_->setGeometry(8, 8, 108, 337);

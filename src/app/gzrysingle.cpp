@@ -9,6 +9,7 @@
 #include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent)
       repeat_(addField(this, QStringLiteral("重复密码"), 78)) {
   setWindowTitle(QStringLiteral("操作人员设置"));
   setFixedSize(220, 157);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   password_->setEchoMode(QLineEdit::Password);
   repeat_->setEchoMode(QLineEdit::Password);
   setUpEntryFields({name_, password_, repeat_});

@@ -19,6 +19,7 @@
 #include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent),
@@ -30,8 +31,8 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent)
       hint_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("欢迎使用Lumora车辆管理系统"));
   // Single border with the system menu only.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   setFixedSize(343, 182);
   // 宋体 14 px is drawn with the application's Chinese sans face.
   QFont f = font();

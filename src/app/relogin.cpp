@@ -13,6 +13,7 @@
 #include "kit/tovikDM.h"
 #include "logic/password.h"
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -22,6 +23,8 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent)
       password_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("重新登陆"));
   setFixedSize(211, 126);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
 
   auto* nameLabel = new QLabel(QStringLiteral("操作人员"), this);
   nameLabel->setGeometry(16, 19, 56, 18);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 TsrfForm::TsrfForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -13,6 +14,8 @@ TsrfForm::TsrfForm(AppContext& ctx, QWidget* parent)
       methods_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("设置输入法"));
   setFixedSize(222, 154);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
 
   auto* label = new QLabel(QStringLiteral("请选择输入法："), this);
   label->setGeometry(16, 14, 190, 18);

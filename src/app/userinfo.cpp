@@ -7,6 +7,7 @@
 #include "kit/entryform.h"
 #include "kit/tovikDM.h"
 #include "platform/services.h"
+#include "platform/windowframe.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ TuserinfoForm::TuserinfoForm(AppContext& ctx, QWidget* parent)
       ctx_(ctx) {
   setWindowTitle(QStringLiteral("用户信息设置"));
   setFixedSize(418, 196);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
 
   auto* heading = new QLabel(QStringLiteral("本软件用户信息"), this);
   QFont big = heading->font();

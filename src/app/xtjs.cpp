@@ -1,5 +1,7 @@
 #include "app/xtjs.h"
 
+#include "platform/windowframe.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,8 +10,8 @@
 TxtjsForm::TxtjsForm(AppContext& ctx, QWidget* parent) : QDialog(parent) {
   (void)ctx;
   setWindowTitle(QStringLiteral("软件简介"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   setFixedSize(300, 242);
 
   auto* title = new QLabel(QStringLiteral("Lumora车辆管理系统介绍"), this);

@@ -17,6 +17,7 @@
 #include "kit/listreport.h"
 #include "kit/registericons.h"
 #include "platform/inputmethods.h"
+#include "platform/windowframe.h"
 
 namespace {
 const QString kAllVehicles = QStringLiteral("所有车辆");
@@ -25,9 +26,9 @@ const QString kAllVehicles = QStringLiteral("所有车辆");
 RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, QWidget* parent)
     : QDialog(parent), ctx_(ctx), desc_(std::move(descriptor)) {
   setWindowTitle(desc_.caption);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   resize(752, 486);
+  platform::setFrame(this, platform::Frame::Maximisable);
+  platform::centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -11,6 +11,7 @@
 #include <QPrinter>
 
 #include "platform/inputmethods.h"
+#include "platform/windowframe.h"
 
 namespace platform {
 
@@ -21,6 +22,8 @@ class RealMessages final : public MessageService {
   bool show(QWidget* parent, Icon icon, const QString& caption, const QString& text,
             bool okCancel) override {
     QMessageBox box(parent);
+    setFrame(&box, Frame::Fixed);
+    if (!parent) centreOnScreen(&box);
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(icon == Icon::Error      ? QMessageBox::Critical

@@ -12,6 +12,7 @@
 #include "kit/photopane.h"
 #include "kit/registerwindow.h"
 #include "kit/tovikDM.h"
+#include "platform/windowframe.h"
 #include "records/jbxxsz.h"
 #include "records/vehicles.h"
 
@@ -44,8 +45,8 @@ TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
       front_(new PhotoPane(this)),
       side_(new PhotoPane(this)) {
   setWindowTitle(QStringLiteral("车辆档案"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
 
   auto* basic = new QWidget;
   FormGrid grid(basic);

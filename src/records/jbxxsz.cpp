@@ -3,20 +3,23 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "kit/datagrid.h"
 #include "kit/guard.h"
 #include "kit/tovikDM.h"
+#include "platform/windowframe.h"
 #include "records/cldasz.h"
 #include "records/jbxxszs.h"
 
 TjbxxszForm::TjbxxszForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), tabs_(new QTabWidget(this)) {
   setWindowTitle(QStringLiteral("基本信息设置"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   resize(330, 360);
   auto* top = new QHBoxLayout;
   const QStringList captions = {QStringLiteral("增加"), QStringLiteral("修改"),
@@ -42,6 +45,12 @@ TjbxxszForm::TjbxxszForm(AppContext& ctx, QWidget* parent)
   auto* l = new QVBoxLayout(this);
   l->addLayout(top);
   l->addWidget(tabs_, 1);
+  // Wide enough for every tab caption in full.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setElideMode(Qt::ElideNone);
+  resize(std::max(width(), tabs_->tabBar()->sizeHint().width() + l->contentsMargins().left() +
+                               l->contentsMargins().right() + 8),
+         height());
   connect(buttons[0], &QPushButton::clicked, this,
           [this] { guarded(this, [this] { addName(); }); });
   connect(buttons[1], &QPushButton::clicked, this,

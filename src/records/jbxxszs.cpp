@@ -8,6 +8,7 @@
 #include "engine/dataset.h"
 #include "kit/entryform.h"
 #include "kit/guard.h"
+#include "platform/windowframe.h"
 #include "records/jbxxsz.h"
 
 namespace {
@@ -26,8 +27,8 @@ const Category kCategories[] = {{"车辆品牌：", "车辆品牌"}, {"车辆品
 TjbxxszsForm::TjbxxszsForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), label_(new QLabel(this)), name_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("车辆品牌"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   label_->setText(QStringLiteral("车辆品牌："));
   label_->setBuddy(name_);
   name_->setObjectName(QStringLiteral("名称"));

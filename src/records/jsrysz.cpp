@@ -11,6 +11,7 @@
 #include "kit/guard.h"
 #include "kit/photopane.h"
 #include "kit/registerwindow.h"
+#include "platform/windowframe.h"
 #include "records/drivers.h"
 
 namespace {
@@ -52,8 +53,8 @@ const QStringList& TjsryszForm::educations() {
 TjsryszForm::TjsryszForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), tabs_(new QTabWidget(this)), photo_(new PhotoPane(this)) {
   setWindowTitle(QStringLiteral("驾驶人员"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   auto* basic = new QWidget;
   FormGrid grid(basic);
   QList<QWidget*> order;

@@ -11,6 +11,7 @@
 #include "kit/entryform.h"
 #include "kit/guard.h"
 #include "kit/tovikDM.h"
+#include "platform/windowframe.h"
 
 TxzclForm::TxzclForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent),
@@ -20,6 +21,8 @@ TxzclForm::TxzclForm(AppContext& ctx, QWidget* parent)
       choose_(new QPushButton(QStringLiteral("选中"), this)) {
   setWindowTitle(QStringLiteral("选择车辆"));
   resize(480, 360);
+  platform::setFrame(this, platform::Frame::Fixed);
+  platform::centreOnScreen(this);
   search_->setObjectName(QStringLiteral("搜索"));
   choose_->setObjectName(QStringLiteral("选中"));
   auto* quit = new QPushButton(QStringLiteral("退出"), this);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/services.h"
+#include "platform/windowframe.h"
 #include "reports/render/output.h"
 
 namespace reports {
@@ -226,9 +227,8 @@ TMavoPreview::~TMavoPreview() = default;
 
 void TMavoPreview::build() {
   setWindowTitle(QStringLiteral("打印预览"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  platform::setFrame(this, platform::Frame::Resizable);
+  platform::centreOnScreen(this);
   setSizeGripEnabled(true);
   resize(680, 480);
   if (const QScreen* s = QGuiApplication::primaryScreen())

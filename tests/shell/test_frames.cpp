@@ -1,0 +1,129 @@
+// Window frames as the windows are drawn: title-bar buttons, fixed or
+// resizable borders, centred on the screen; the lookup window's tabs whole.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
+
+#include "app/about.h"
+#include "app/changemm.h"
+#include "app/czsz.h"
+#include "app/gzrysingle.h"
+#include "app/login.h"
+#include "app/relogin.h"
+#include "app/srf.h"
+#include "app/userinfo.h"
+#include "app/xtjs.h"
+#include "platform/windowframe.h"
+#include "records/clda.h"
+#include "records/cldasz.h"
+#include "records/jbxxsz.h"
+#include "records/jbxxszs.h"
+#include "records/jsry.h"
+#include "records/jsrysz.h"
+#include "records/xzcl.h"
+#include "reports/mypreview.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+enum class Kind { Fixed, Maximisable, Resizable };
+
+struct Case {
+  const char* name;
+  std::function<QWidget*(Windows&)> window;
+  Kind kind;
+};
+
+class FrameTest : public testsupport::WindowsTest {
+ protected:
+  static void expectCentred(QWidget* w) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint d = w->frameGeometry().center() - area.center();
+    EXPECT_LE(std::abs(d.x()), 1) << w->windowTitle().toStdString();
+    EXPECT_LE(std::abs(d.y()), 1) << w->windowTitle().toStdString();
+  }
+};
+
+TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
+  const std::vector<Case> cases = {
+      {"login", [](Windows& w) { return w.login; }, Kind::Fixed},
+      {"intro", [](Windows& w) { return w.xtjs; }, Kind::Fixed},
+      {"about", [](Windows& w) { return w.bqxx; }, Kind::Fixed},
+      {"organisation", [](Windows& w) { return w.userinfo; }, Kind::Fixed},
+      {"permissions", [](Windows& w) { return w.czsz; }, Kind::Fixed},
+      {"add operator", [](Windows& w) { return w.gzrysingle; }, Kind::Fixed},
+      {"relogin", [](Windows& w) { return w.relogin; }, Kind::Fixed},
+      {"password", [](Windows& w) { return w.changemm; }, Kind::Fixed},
+      {"input method", [](Windows& w) { return w.srf; }, Kind::Fixed},
+      {"vehicle form", [](Windows& w) { return w.cldasz; }, Kind::Fixed},
+      {"lookup lists", [](Windows& w) { return w.jbxxsz; }, Kind::Fixed},
+      {"lookup name", [](Windows& w) { return w.jbxxszs; }, Kind::Fixed},
+      {"driver form", [](Windows& w) { return w.jsrysz; }, Kind::Fixed},
+      {"picker", [](Windows& w) { return w.xzcl; }, Kind::Fixed},
+      {"vehicle register", [](Windows& w) { return w.clda; }, Kind::Maximisable},
+      {"driver register", [](Windows& w) { return w.jsry; }, Kind::Maximisable},
+      {"preview", [](Windows& w) { return w.preview; }, Kind::Resizable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* w = c.window(app.windows());
+    ASSERT_NE(w, nullptr);
+    const Qt::WindowFlags f = w->windowFlags();
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), c.kind != Kind::Fixed);
+    const QSize designed = w->size();
+    w->show();
+    QApplication::processEvents();
+    if (c.kind == Kind::Fixed) {
+      EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    } else {
+      EXPECT_GT(w->maximumSize().width(), w->size().width());
+      if (c.kind == Kind::Maximisable) {
+        EXPECT_EQ(w->minimumSize(), designed);
+      }
+    }
+    expectCentred(w);
+    // Centred again at the next opening, wherever it was moved.
+    w->hide();
+    w->move(0, 0);
+    w->show();
+    QApplication::processEvents();
+    expectCentred(w);
+    w->hide();
+  }
+}
+
+TEST_F(FrameTest, LookupWindowShowsEveryTabCaptionWhole) {
+  TjbxxszForm* w = app.windows().jbxxsz;
+  w->show();
+  QApplication::processEvents();
+  QTabBar* bar = w->tabs()->tabBar();
+  ASSERT_EQ(bar->count(), 5);
+  for (int i = 0; i < bar->count(); ++i) {
+    SCOPED_TRACE(bar->tabText(i).toStdString());
+    const QRect tab = bar->tabRect(i);
+    EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    // Inside the visible bar, not behind scroll arrows.
+    EXPECT_LE(bar->mapTo(w, tab.topRight()).x(), w->width());
+  }
+  w->hide();
+}
+
+TEST(MessageBoxFrame, FixedWithTheCloseButtonOnly) {
+  QMessageBox box;
+  platform::setFrame(&box, platform::Frame::Fixed);
+  const Qt::WindowFlags f = box.windowFlags();
+  EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+}
+
+}  // namespace
