@@ -83,8 +83,32 @@ Doubles::Doubles() : saved_(services()) {
   s.inputMethods = &inputMethods;
 }
 
+namespace {
+std::function<void(const QString&)>& leftOverHandler() {
+  static std::function<void(const QString&)> handler;
+  return handler;
+}
+}  // namespace
+
+void setLeftOverHandler(std::function<void(const QString& what)> handler) {
+  leftOverHandler() = std::move(handler);
+}
+
 Doubles::~Doubles() {
   services() = saved_;
+  QStringList left;
+  if (!modal.steps.empty())
+    left << QStringLiteral("%1 scripted window step(s) never ran").arg(modal.steps.size());
+  if (!messages.answers.empty())
+    left << QStringLiteral("%1 scripted answer(s) never asked").arg(messages.answers.size());
+  if (!files.next.empty())
+    left << QStringLiteral("%1 scripted file name(s) never asked").arg(files.next.size());
+  if (left.isEmpty()) return;
+  const QString what = QStringLiteral("left over: ") + left.join(QStringLiteral(", "));
+  if (leftOverHandler())
+    leftOverHandler()(what);
+  else
+    qFatal("%s", qPrintable(what));
 }
 
 }  // namespace platform::testing

@@ -102,6 +102,12 @@ class FakeInputMethods final : public InputMethodService {
   QStringList activated;
 };
 
+// Called when doubles go with scripted answers, files or steps that nothing
+// used: a test that queued them expected a box, dialog or window that never
+// came. The test runner reports it as a failure; without a handler the
+// process aborts.
+void setLeftOverHandler(std::function<void(const QString& what)> handler);
+
 // Installs a full set of doubles for the lifetime of the object.
 struct Doubles {
   Doubles();

@@ -4,6 +4,7 @@
 
 #include "kit/application.h"
 #include "logic/password.h"
+#include "platform/testing.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   setUpApplication(app);
   logic::setHashCost(logic::HashCost::Minimum);
+  platform::testing::setLeftOverHandler(
+      [](const QString& what) { ADD_FAILURE() << what.toStdString(); });
   return RUN_ALL_TESTS();
 }
