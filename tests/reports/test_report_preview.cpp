@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -22,17 +23,25 @@ namespace {
 
 using T = engine::ColumnType;
 
-// A list of n rows; 100 rows make three A4 pages.
-reports::RenderedReport listReport(int n) {
+reports::ReportLayout listLayout() {
   reports::ReportLayout l;
   l.name = QStringLiteral("出车统计表");
   l.title.text = QStringLiteral("某单位出车统计表");
   l.columns = {{QStringLiteral("车牌号码"), QStringLiteral("车牌号码"), 40},
                {QStringLiteral("里程"), QStringLiteral("里程"), 30}};
+  return l;
+}
+
+reports::PlainRows listRows(int n) {
   reports::PlainRows rows({QStringLiteral("车牌号码"), QStringLiteral("里程")},
                           {T::Text, T::Integer});
   for (int i = 0; i < n; ++i) rows.addRow({QStringLiteral("京A%1").arg(i), qint64(i)});
-  return reports::render(l, rows);
+  return rows;
+}
+
+// A list of n rows; 100 rows make three A4 pages.
+reports::RenderedReport listReport(int n) {
+  return reports::render(listLayout(), listRows(n));
 }
 
 void click(TMavoPreview& p, const QString& name) {
@@ -224,6 +233,86 @@ TEST_F(PreviewTest, CancelledPrinterSetUpChangesNothingAndConfirmedOneIsUsedByPr
   // Pages 2 and 3, twice: the PDF printer leaves the copies to the program.
   EXPECT_EQ(pdfPages(pdf), p.printer()->supportsMultipleCopies() ? 2 : 4);
   EXPECT_TRUE(doubles.messages.shown.isEmpty());
+}
+
+// A printer dialog that sets up a paper and orientation and prints into a PDF file.
+class PageSetUpDialog final : public platform::PrinterDialogService {
+ public:
+  bool setup(QPrinter* printer, QWidget*, int) override {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(output);
+    printer->setPageSize(QPageSize(size));
+    printer->setPageOrientation(orientation);
+    return true;
+  }
+  QString output;
+  QPageSize::PageSizeId size = QPageSize::A4;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// The first page's size in whole points.
+QSizeF mediaBox(const QByteArray& pdf) {
+  const QRegularExpression re(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+  const QRegularExpressionMatch m = re.match(QString::fromLatin1(pdf));
+  if (!m.hasMatch()) return {};
+  return QSizeF(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+}
+
+TEST_F(PreviewTest, PrinterPageSetUpLaysTheReportOutAgainAndPrintsEveryRow) {
+  struct Case {
+    const char* name;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+    QSizeF paperMm;  // as it lies
+    QSizeF mediaBox;
+  };
+  const Case cases[] = {
+      {"A4 portrait", QPageSize::A4, QPageLayout::Portrait, {210, 297}, {595, 842}},
+      {"A4 landscape", QPageSize::A4, QPageLayout::Landscape, {297, 210}, {842, 595}},
+      {"A5 portrait", QPageSize::A5, QPageLayout::Portrait, {148, 210}, {420, 595}},
+      {"Letter landscape", QPageSize::Letter, QPageLayout::Landscape, {279.4, 215.9}, {792, 612}},
+  };
+  const int n = 40;
+  const reports::ReportLayout layout = listLayout();
+  const reports::PlainRows rows = listRows(n);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageSetUpDialog dialog;
+    dialog.output = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+    dialog.size = c.size;
+    dialog.orientation = c.orientation;
+    platform::services().printer = &dialog;
+    int pages = 0;
+    doubles.modal.then([&](QDialog* d) {
+      auto* p = static_cast<TMavoPreview*>(d);
+      click(*p, QStringLiteral("打印机和页面设置"));
+      const reports::RenderedReport& r = p->report();
+      EXPECT_NEAR(r.paperMm.width(), c.paperMm.width(), 0.05);
+      EXPECT_NEAR(r.paperMm.height(), c.paperMm.height(), 0.05);
+      EXPECT_EQ(p->currentPage(), 1);
+      std::vector<int> seen(size_t(n), 0);
+      for (const reports::Page& page : r.pages) {
+        int headings = 0;
+        for (const reports::PageItem& item : page.items) {
+          EXPECT_LE(item.rect.bottom(), r.paperMm.height() - r.margins.bottom + 1e-6);
+          EXPECT_LE(item.rect.right(), r.paperMm.width() - r.margins.right + 1e-6);
+          if (item.role == reports::PageItem::Role::Heading) ++headings;
+          if (item.role == reports::PageItem::Role::Cell && item.rect.left() < 10 + 1e-6)
+            ++seen[size_t(item.row)];
+        }
+        EXPECT_EQ(headings, 2);
+      }
+      for (int row = 0; row < n; ++row) EXPECT_EQ(seen[size_t(row)], 1) << "row " << row;
+      pages = p->pageCount();
+      click(*p, QStringLiteral("打印"));
+    });
+    showPreview(layout, rows, nullptr);
+    const QByteArray pdf = readAll(dialog.output);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(int(pdf.count("/Type /Page\n")), pages);
+    EXPECT_EQ(mediaBox(pdf), c.mediaBox);
+  }
+  platform::services().printer = &doubles.printer;
 }
 
 TEST_F(PreviewTest, SaveAsPdfWritesTheRenderedPages) {

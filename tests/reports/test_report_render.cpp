@@ -160,6 +160,103 @@ TEST(ReportRender, SummaryThatDoesNotFitMovesToANewPageUnderHeadings) {
   EXPECT_EQ(summary[1]->text, QStringLiteral("3160"));
 }
 
+// The vehicle list's eight columns (710 designer pixels, 187.9 mm) over n rows.
+reports::ReportLayout vehicleListLayout() {
+  reports::ReportLayout l;
+  l.name = QStringLiteral("车辆档案列表");
+  l.title.text = QStringLiteral("车辆档案列表");
+  const std::pair<const char*, double> columns[] = {
+      {"车牌号码", 80}, {"驾驶员", 80},   {"车辆品牌", 80},  {"车辆型号", 80},
+      {"车辆颜色", 80}, {"所属部门", 80}, {"发动机号", 120}, {"车架号", 110}};
+  for (const auto& [title, px] : columns)
+    l.columns.push_back({QString::fromUtf8(title), QString::fromUtf8(title), reports::pxToMm(px)});
+  return l;
+}
+
+reports::PlainRows vehicleRows(const reports::ReportLayout& l, int n) {
+  QStringList fields;
+  for (const reports::Column& c : l.columns) fields << c.field;
+  reports::PlainRows rows(fields);
+  for (int i = 0; i < n; ++i) {
+    std::vector<engine::Value> values;
+    for (int c = 0; c < fields.size(); ++c) values.push_back(QStringLiteral("%1-%2").arg(i).arg(c));
+    rows.addRow(std::move(values));
+  }
+  return rows;
+}
+
+TEST(ReportRender, EveryRowPrintsOnceWithinThePrintableAreaOfEachPaper) {
+  struct Case {
+    const char* name;
+    QSizeF paper;  // as it lies
+    reports::Margins margins;
+  };
+  const Case cases[] = {
+      {"A4 portrait", {210, 297}, {10, 10, 10, 10}},
+      {"A4 landscape", {297, 210}, {10, 10, 10, 10}},
+      {"A5 portrait", {148, 210}, {10, 10, 10, 10}},
+      {"A5 landscape", {210, 148}, {8, 12, 15, 5}},
+      {"Letter portrait", {215.9, 279.4}, {12.7, 12.7, 12.7, 12.7}},
+  };
+  const int n = 97;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports::ReportLayout l = vehicleListLayout();
+    l.paperMm = c.paper;
+    l.margins = c.margins;
+    const reports::RenderedReport r = reports::render(l, vehicleRows(l, n));
+    EXPECT_EQ(r.paperMm, c.paper);
+    const QRectF printable(c.margins.left, c.margins.top,
+                           c.paper.width() - c.margins.left - c.margins.right,
+                           c.paper.height() - c.margins.top - c.margins.bottom);
+    std::vector<int> seen(size_t(n), 0);
+    for (size_t p = 0; p < r.pages.size(); ++p) {
+      const reports::Page& page = r.pages[p];
+      const auto headings = itemsOf(page, Role::Heading);
+      ASSERT_EQ(headings.size(), l.columns.size()) << p;
+      EXPECT_EQ(headings[0]->text, QStringLiteral("车牌号码")) << p;
+      const double headTop = c.margins.top + (p == 0 ? l.title.heightMm : 0);
+      EXPECT_NEAR(headings[0]->rect.top(), headTop, kEps) << p;
+      for (const PageItem& item : page.items) {
+        EXPECT_GE(item.rect.left(), printable.left() - kEps) << p << item.text.toStdString();
+        EXPECT_GE(item.rect.top(), printable.top() - kEps) << p << item.text.toStdString();
+        EXPECT_LE(item.rect.right(), printable.right() + kEps) << p << item.text.toStdString();
+        EXPECT_LE(item.rect.bottom(), printable.bottom() + kEps) << p << item.text.toStdString();
+      }
+      const auto cells = itemsOf(page, Role::Cell);
+      for (size_t i = 0; i < cells.size(); ++i) {
+        ASSERT_GE(cells[i]->row, 0);
+        ASSERT_LT(cells[i]->row, n);
+        if (i % l.columns.size() == 0) ++seen[size_t(cells[i]->row)];
+        EXPECT_EQ(cells[i]->text, QStringLiteral("%1-%2").arg(cells[i]->row).arg(i % 8));
+      }
+      // A page ends only when the next row would not have fitted.
+      if (p + 1 < r.pages.size()) {
+        ASSERT_FALSE(cells.empty()) << p;
+        EXPECT_GT(cells.back()->rect.bottom() + l.rowHeightMm, printable.bottom()) << p;
+      }
+    }
+    for (int row = 0; row < n; ++row) EXPECT_EQ(seen[size_t(row)], 1) << "row " << row;
+  }
+}
+
+TEST(ReportRender, TableWiderThanThePaperIsNarrowedInProportion) {
+  reports::ReportLayout l = vehicleListLayout();
+  l.paperMm = QSizeF(148, 210);
+  const reports::RenderedReport r = reports::render(l, vehicleRows(l, 2));
+  const auto headings = itemsOf(r.pages[0], Role::Heading);
+  ASSERT_EQ(headings.size(), 8u);
+  EXPECT_NEAR(headings.front()->rect.left(), 10, kEps);
+  EXPECT_NEAR(headings.back()->rect.right(), 148 - 10, kEps);
+  const double scale = 128 / reports::pxToMm(710);
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_NEAR(headings[i]->rect.width(), l.columns[i].widthMm * scale, kEps) << i;
+  // On A4 the designed widths stand.
+  l.paperMm = QSizeF(210, 297);
+  const auto a4 = itemsOf(reports::render(l, vehicleRows(l, 2)).pages[0], Role::Heading);
+  for (size_t i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(a4[i]->rect.width(), l.columns[i].widthMm);
+}
+
 TEST(ReportRender, CellsOfEveryBandTouchTheirNeighbours) {
   reports::ReportLayout l = listLayout();
   l.columns.push_back({QStringLiteral("备注"), QStringLiteral("名称"), 33.1});
@@ -429,6 +526,13 @@ TEST(ReportRender, PdfFileHasOnePagePerRenderedPageOnTheReportsPaper) {
   QFile s(slip);
   ASSERT_TRUE(s.open(QIODevice::ReadOnly));
   EXPECT_EQ(mediaBox(s.readAll()), QSizeF(595, 422));
+
+  r.paperMm = QSizeF(297, 210);
+  const QString landscape = dir.filePath(QStringLiteral("landscape.pdf"));
+  ASSERT_TRUE(reports::writePdf(r, landscape, &why));
+  QFile a4(landscape);
+  ASSERT_TRUE(a4.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mediaBox(a4.readAll()), QSizeF(842, 595));
 }
 
 TEST(ReportRender, FailedPdfLeavesNoFile) {

@@ -15,9 +15,13 @@ namespace {
 
 constexpr double kLineMm = 0.2;
 
+// The paper as it lies: a page wider than high is the upright paper turned.
 QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
-  const QPageSize size(r.paperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-  return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+  const bool landscape = r.paperMm.width() > r.paperMm.height();
+  const QSizeF upright = landscape ? r.paperMm.transposed() : r.paperMm;
+  const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                     QPageLayout::Millimeter);
 }
 
 // Paints the pages numbered from..to (1-based), copies times.

@@ -1,6 +1,7 @@
 #include "reports/render/renderer.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "engine/error.h"
 
@@ -67,6 +68,13 @@ class Builder {
     width_ = l.paperMm.width() - l.margins.left - l.margins.right;
     headerFont_ = reportFont(l.headerFont);
     detailFont_ = reportFont(l.detailFont);
+    // A table wider than the printable width (a narrow paper) is narrowed
+    // to it, every column in proportion.
+    double tableWidth = 0;
+    for (const Column& c : l.columns) tableWidth += c.widthMm;
+    const double scale = tableWidth > width_ + kEpsilon ? width_ / tableWidth : 1.0;
+    for (const Column& c : l.columns) widths_.push_back(c.widthMm * scale);
+    tableWidth_ = tableWidth * scale;
   }
 
   RenderedReport build() {
@@ -141,10 +149,10 @@ class Builder {
 
   void headerBand() {
     double x = left_;
-    for (const Column& c : l_.columns) {
-      add(PageItem::Role::Heading, QRectF(x, y_, c.widthMm, l_.headerHeightMm), c.heading,
-          headerFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
-      x += c.widthMm;
+    for (size_t i = 0; i < l_.columns.size(); ++i) {
+      add(PageItem::Role::Heading, QRectF(x, y_, widths_[i], l_.headerHeightMm),
+          l_.columns[i].heading, headerFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
+      x += widths_[i];
     }
     y_ += l_.headerHeightMm;
   }
@@ -161,12 +169,11 @@ class Builder {
     makeRoom(l_.rowHeightMm);
     double x = left_;
     for (size_t i = 0; i < l_.columns.size(); ++i) {
-      const Column& c = l_.columns[i];
       const QString text =
           row >= 0 && fields_[i] >= 0 ? rows_->displayText(row, fields_[i]) : QString();
-      add(PageItem::Role::Cell, QRectF(x, y_, c.widthMm, l_.rowHeightMm), text, detailFont_,
+      add(PageItem::Role::Cell, QRectF(x, y_, widths_[i], l_.rowHeightMm), text, detailFont_,
           Qt::AlignLeft | Qt::AlignVCenter, true, row);
-      x += c.widthMm;
+      x += widths_[i];
     }
     y_ += l_.rowHeightMm;
     ++rowsOnPage_;
@@ -179,9 +186,7 @@ class Builder {
     if (s.kind == Summary::Kind::Box) {
       QStringList texts;
       for (const SummaryPart& p : s.parts) texts << p.caption + sums_.value(p.field);
-      double tableWidth = 0;
-      for (const Column& c : l_.columns) tableWidth += c.widthMm;
-      const double w = s.boxWidthMm > 0 ? s.boxWidthMm : tableWidth;
+      const double w = s.boxWidthMm > 0 ? std::min(s.boxWidthMm, width_) : tableWidth_;
       add(PageItem::Role::Summary, QRectF(left_, y_, w, l_.rowHeightMm), texts.join(s.separator),
           detailFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
     } else {
@@ -191,7 +196,7 @@ class Builder {
         if (col >= l_.columns.size()) break;
         double w = 0;
         for (int k = 0; k < std::max(1, c.span) && col < l_.columns.size(); ++k)
-          w += l_.columns[col++].widthMm;
+          w += widths_[col++];
         QString text;
         switch (c.kind) {
           case SummaryCell::Kind::Text:
@@ -215,7 +220,8 @@ class Builder {
   const ReportLayout& l_;
   const RowSource* rows_;
   RenderedReport out_;
-  double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0;
+  double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0, tableWidth_ = 0;
+  std::vector<double> widths_;  // of the columns as printed
   int rowsOnPage_ = 0;
   QFont headerFont_, detailFont_;
   std::vector<int> fields_;
