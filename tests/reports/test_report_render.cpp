@@ -3,9 +3,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <climits>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "engine/error.h"
 #include "reports/render/output.h"
@@ -491,6 +496,124 @@ TEST(ReportRender, LongValueIsClippedToItsCell) {
   reports::Page grown = r.pages[0];
   for (PageItem& i : grown.items) i.clip = false;
   EXPECT_TRUE(hasInk(paint(grown), beyond));
+}
+
+// A paint device that records where each run of text is drawn: its
+// baseline origin in device pixels and its text.
+class TextRecorder final : public QPaintDevice {
+ public:
+  struct Run {
+    QPointF origin;
+    QString text;
+  };
+
+  class Engine final : public QPaintEngine {
+   public:
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& changed) override {
+      if (changed.state() & QPaintEngine::DirtyTransform) transform = changed.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      runs.push_back({transform.map(p), item.text()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+    QTransform transform;
+    std::vector<Run> runs;
+  };
+
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return 2100;
+      case PdmHeight:
+        return 2970;
+      case PdmWidthMM:
+        return 210;
+      case PdmHeightMM:
+        return 297;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 254;
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    }
+    return 0;
+  }
+  mutable Engine engine;
+};
+
+TEST(ReportRender, TextsOfABandShareOneBaseline) {
+  reports::ReportLayout l = listLayout();
+  l.columns = {{QStringLiteral("姓名"), QStringLiteral("姓名"), 25},
+               {QStringLiteral("车牌号码"), QStringLiteral("车牌号码"), 30},
+               {QStringLiteral("派车单号"), QStringLiteral("派车单号"), 30},
+               {QStringLiteral("里程"), QStringLiteral("里程"), 20}};
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计"), 3),
+                     reports::SummaryCell::sum(QStringLiteral("里程"))};
+  reports::PlainRows rows({QStringLiteral("姓名"), QStringLiteral("车牌号码"),
+                           QStringLiteral("派车单号"), QStringLiteral("里程")},
+                          {T::Text, T::Text, T::Text, T::Integer});
+  rows.addRow({QStringLiteral("张三"), QStringLiteral("京A12345"), QStringLiteral("PC000123"),
+               qint64(1250)});
+  rows.addRow(
+      {QStringLiteral("Li Si"), QStringLiteral("津B6789"), QStringLiteral("调度一号"), qint64(88)});
+  const reports::RenderedReport r = reports::render(l, rows);
+  const reports::Page& page = r.pages[0];
+
+  // In the page model: one baseline per band, inside the band.
+  auto baselines = [](const std::vector<const PageItem*>& items, size_t from, size_t count) {
+    std::set<double> out;
+    for (size_t i = from; i < from + count; ++i) out.insert(items[i]->baselineMm);
+    return out;
+  };
+  const auto headings = itemsOf(page, Role::Heading);
+  const auto cells = itemsOf(page, Role::Cell);
+  ASSERT_EQ(cells.size(), 8u);
+  for (const auto& [name, items, from] :
+       {std::tuple{"headings", headings, size_t(0)}, std::tuple{"row 1", cells, size_t(0)},
+        std::tuple{"row 2", cells, size_t(4)}}) {
+    const std::set<double> b = baselines(items, from, 4);
+    ASSERT_EQ(b.size(), 1u) << name;
+    EXPECT_GT(*b.begin(), items[from]->rect.top() + 3) << name;
+    EXPECT_LT(*b.begin(), items[from]->rect.bottom() - 1) << name;
+  }
+  EXPECT_NEAR(cells[4]->baselineMm - cells[0]->baselineMm, l.rowHeightMm, kEps);
+
+  // As painted: every run of glyphs of a row, Chinese or Latin, starts on
+  // the row's baseline (10 pixels to the millimetre).
+  TextRecorder device;
+  {
+    QPainter p(&device);
+    reports::paintPage(p, page, 10);
+  }
+  std::map<QString, std::set<int>> rowOf;  // text -> baselines in tenths of a pixel
+  for (const auto& run : device.engine.runs)
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (cells[i]->text.contains(run.text.trimmed()) && !run.text.trimmed().isEmpty())
+        rowOf[cells[i]->text].insert(qRound(run.origin.y() * 10));
+  ASSERT_EQ(rowOf.size(), 8u);
+  for (size_t row = 0; row < 2; ++row) {
+    std::set<int> all;
+    for (size_t c = 0; c < 4; ++c) {
+      const auto& b = rowOf[cells[row * 4 + c]->text];
+      all.insert(b.begin(), b.end());
+    }
+    ASSERT_EQ(all.size(), 1u) << "row " << row + 1;
+    EXPECT_NEAR(*all.begin() / 10.0, cells[row * 4]->baselineMm * 10, 0.1);
+  }
 }
 
 QByteArray fileStart(const QString& path, int n) {

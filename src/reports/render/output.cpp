@@ -61,41 +61,64 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
 
   painter.save();
   painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  // Items of a band share their font: it is set when it changes.
+  QFont designed;
+  bool fontSet = false;
   for (const PageItem& item : page.items) {
     const QRectF rect(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm,
                       item.rect.width() * dotsPerMm, item.rect.height() * dotsPerMm);
-    if (item.border) {
-      painter.setPen(pen);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(rect);
-    }
+    if (item.border) painter.drawRect(rect);
     if (item.text.isEmpty()) continue;
-    QFont font = item.font;
-    font.setPointSizeF(item.font.pointSizeF() * fontScale);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
+    if (!fontSet || !(item.font == designed)) {
+      designed = item.font;
+      fontSet = true;
+      QFont font = item.font;
+      font.setPointSizeF(item.font.pointSizeF() * fontScale);
+      painter.setFont(font);
+    }
     const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
-    if (item.clip) {
-      painter.save();
-      painter.setClipRect(rect);
+    if (item.baselineMm < 0) {
+      if (item.clip) {
+        painter.save();
+        painter.setClipRect(rect);
+        painter.drawText(textRect, int(item.alignment), item.text);
+        painter.restore();
+      } else {
+        painter.drawText(textRect, int(item.alignment | Qt::TextDontClip), item.text);
+      }
+      continue;
+    }
+    const double baseline = item.baselineMm * dotsPerMm;
+    const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
+    const double room = textRect.width();
+    const bool left = !(h & (Qt::AlignRight | Qt::AlignHCenter));
+    double advance = -1;
+    if (!left || item.clip)
+      advance = QFontMetricsF(painter.font(), device).horizontalAdvance(item.text);
+    if (item.clip && advance > room) {
       // A text a little too long for its cell (a 17-character chassis
       // number in a narrow column) is narrowed to fit, down to 70 %; a
       // longer one is cut at the cell's edge.
-      const double advance = QFontMetricsF(font, device).horizontalAdvance(item.text);
-      const double room = textRect.width();
-      if (advance > room && room > 0 && !item.text.contains(QLatin1Char('\n'))) {
-        const double sx = std::max(0.7, room / advance);
-        painter.translate(textRect.left(), 0);
-        painter.scale(sx, 1);
-        const QRectF scaled(0, textRect.top(), textRect.width() / sx, textRect.height());
-        painter.drawText(scaled, int(item.alignment), item.text);
-      } else {
-        painter.drawText(textRect, int(item.alignment), item.text);
-      }
+      const double sx = std::max(0.7, room / advance);
+      const double width = advance * sx;
+      const bool cut = width > room + 0.5;
+      double x = textRect.left();
+      if (!cut && (h & Qt::AlignRight)) x = textRect.right() - width;
+      if (!cut && (h & Qt::AlignHCenter)) x = textRect.left() + (room - width) / 2;
+      painter.save();
+      if (cut) painter.setClipRect(rect);
+      painter.translate(x, 0);
+      painter.scale(sx, 1);
+      painter.drawText(QPointF(0, baseline), item.text);
       painter.restore();
-    } else {
-      painter.drawText(textRect, int(item.alignment | Qt::TextDontClip), item.text);
+      continue;
     }
+    double x = textRect.left();
+    if (h & Qt::AlignRight) x = textRect.right() - advance;
+    if (h & Qt::AlignHCenter) x = textRect.left() + (room - advance) / 2;
+    painter.drawText(QPointF(x, baseline), item.text);
   }
   painter.restore();
 }

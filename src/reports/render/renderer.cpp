@@ -1,7 +1,9 @@
 #include "reports/render/renderer.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
+#include <tuple>
 
 #include "engine/error.h"
 
@@ -19,9 +21,34 @@ QFont reportFont(const FontDesign& design) {
   return f;
 }
 
+double baselineInBandMm(const QFont& font, double bandHeightMm) {
+  // Metrics of a large pixel size, in ems: free of hinting and of any
+  // device's resolution.
+  constexpr double kPixels = 1000;
+  double ascent = 0;
+  double descent = 0;
+  for (const QString& family : font.families()) {
+    QFont face(family);
+    face.setPixelSize(int(kPixels));
+    face.setBold(font.bold());
+    face.setItalic(font.italic());
+    const QFontMetricsF m(face);
+    ascent = std::max(ascent, m.ascent() / kPixels);
+    descent = std::max(descent, m.descent() / kPixels);
+  }
+  const double emMm = font.pointSizeF() * 25.4 / 72.0;
+  return (bandHeightMm - (ascent + descent) * emMm) / 2 + ascent * emMm;
+}
+
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+
+// A text drawn on one line, vertically centred.
+bool oneLine(const QString& text, Qt::Alignment alignment) {
+  return (alignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
+         !text.contains(QLatin1Char('\n'));
+}
 
 int requireField(const RowSource& rows, const QString& field) {
   const int i = rows.fieldIndex(field);
@@ -109,6 +136,7 @@ class Builder {
     item.border = border;
     item.clip = clip;
     item.row = row;
+    if (oneLine(text, alignment)) item.baselineMm = rect.top() + baseline(font, rect.height());
     out_.pages.back().items.push_back(std::move(item));
   }
 
@@ -217,8 +245,18 @@ class Builder {
     y_ += l_.rowHeightMm;
   }
 
+  // Band fonts are few: their baselines are worked out once per height.
+  double baseline(const QFont& font, double height) {
+    for (const auto& [f, h, b] : baselines_)
+      if (h == height && f == font) return b;
+    const double b = baselineInBandMm(font, height);
+    baselines_.push_back({font, height, b});
+    return b;
+  }
+
   const ReportLayout& l_;
   const RowSource* rows_;
+  std::vector<std::tuple<QFont, double, double>> baselines_;
   RenderedReport out_;
   double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0, tableWidth_ = 0;
   std::vector<double> widths_;  // of the columns as printed
