@@ -379,9 +379,14 @@ void TMavoPreview::saveAsPdf() {
       QStringLiteral("PDF 文件 (*.pdf)"), nullptr);
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  const QString path = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+  // writePdf writes beside the target and renames only a complete file.
   QString why;
-  if (!reports::writePdf(report_, name, &why))
-    platform::errorBox(this, QStringLiteral("无法保存文件“%1”：%2").arg(name, why));
+  if (!reports::writePdf(report_, name, &why)) {
+    platform::errorBox(this, QStringLiteral("PDF文件保存失败：") + path + QLatin1Char('\n') + why);
+    return;
+  }
+  platform::warningBox(this, QStringLiteral("PDF文件已保存到：") + path);
 }
 
 void rememberPrinterChoices(const QPrinter& from, QPrinter& to) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -315,35 +317,56 @@ TEST_F(PreviewTest, PrinterPageSetUpLaysTheReportOutAgainAndPrintsEveryRow) {
   platform::services().printer = &doubles.printer;
 }
 
-TEST_F(PreviewTest, SaveAsPdfWritesTheRenderedPages) {
+TEST_F(PreviewTest, SaveAsPdfWritesTheRenderedPagesAndSaysWhere) {
   TMavoPreview p(listReport(100));
   const QString base = dir.filePath(QStringLiteral("出车统计"));
   doubles.files.next.push_back(base);
   click(p, QStringLiteral("另存为PDF"));
   EXPECT_EQ(doubles.files.lastFilter, QStringLiteral("PDF 文件 (*.pdf)"));
-  const QByteArray pdf = readAll(base + QStringLiteral(".pdf"));
+  const QString path = base + QStringLiteral(".pdf");
+  const QByteArray pdf = readAll(path);
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_EQ(pdfPages(pdf), 3);
-  EXPECT_TRUE(doubles.messages.shown.isEmpty());
+  ASSERT_EQ(doubles.messages.shown.size(), 1);
+  const auto& m = doubles.messages.shown.first();
+  EXPECT_EQ(m.icon, platform::Icon::Warning);
+  EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(m.text, QStringLiteral("PDF文件已保存到：") + QDir::toNativeSeparators(path));
+  EXPECT_FALSE(m.question);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("出车统计.pdf")});
 
   // Cancelled: nothing happens.
   click(p, QStringLiteral("另存为PDF"));
-  EXPECT_TRUE(doubles.messages.shown.isEmpty());
+  EXPECT_EQ(doubles.messages.shown.size(), 1);
 }
 
-TEST_F(PreviewTest, SaveAsPdfIntoAMissingFolderShowsWhyAndWritesNothing) {
-  TMavoPreview p(listReport(3));
-  const QString path = dir.filePath(QStringLiteral("没有这个文件夹/统计.pdf"));
-  doubles.files.next.push_back(path);
-  click(p, QStringLiteral("另存为PDF"));
-  ASSERT_EQ(doubles.messages.shown.size(), 1);
-  const auto& m = doubles.messages.shown.first();
-  EXPECT_EQ(m.icon, platform::Icon::Error);
-  EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
-  EXPECT_TRUE(m.text.startsWith(QStringLiteral("无法保存文件“") + path + QStringLiteral("”：")))
-      << m.text.toStdString();
-  EXPECT_GT(m.text.size(), path.size() + 9);  // the reason follows
-  EXPECT_FALSE(QFile::exists(path));
+TEST_F(PreviewTest, SaveAsPdfThatCannotBeWrittenShowsWhyAndLeavesNothing) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("已有文件夹.pdf")));
+  struct Case {
+    const char* name;
+    const char* chosen;  // in the temporary folder
+    bool folderRemains;
+  };
+  for (const Case& c : {Case{"missing folder", "没有这个文件夹/统计.pdf", false},
+                        Case{"name of a folder", "已有文件夹.pdf", true}}) {
+    SCOPED_TRACE(c.name);
+    doubles.messages.clear();
+    TMavoPreview p(listReport(3));
+    const QString path = dir.filePath(QString::fromUtf8(c.chosen));
+    doubles.files.next.push_back(path);
+    click(p, QStringLiteral("另存为PDF"));
+    ASSERT_EQ(doubles.messages.shown.size(), 1);
+    const auto& m = doubles.messages.shown.first();
+    EXPECT_EQ(m.icon, platform::Icon::Error);
+    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+    const QString head = QStringLiteral("PDF文件保存失败：") + QDir::toNativeSeparators(path);
+    EXPECT_TRUE(m.text.startsWith(head)) << m.text.toStdString();
+    EXPECT_GT(m.text.trimmed().size(), head.size() + 1);  // the reason follows
+    EXPECT_EQ(QFileInfo(path).isDir(), c.folderRemains);
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    // No half-written file beside it either.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
 }
 
 TEST_F(PreviewTest, PrintCommandShowsANewModalPreviewAndFreesItWhenClosed) {
