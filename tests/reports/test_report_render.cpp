@@ -505,6 +505,7 @@ class TextRecorder final : public QPaintDevice {
   struct Run {
     QPointF origin;
     QString text;
+    double scaleX;
   };
 
   class Engine final : public QPaintEngine {
@@ -518,7 +519,7 @@ class TextRecorder final : public QPaintDevice {
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-      runs.push_back({transform.map(p), item.text()});
+      runs.push_back({transform.map(p), item.text(), transform.m11()});
     }
     Type type() const override { return QPaintEngine::User; }
     QTransform transform;
@@ -613,6 +614,37 @@ TEST(ReportRender, TextsOfABandShareOneBaseline) {
     }
     ASSERT_EQ(all.size(), 1u) << "row " << row + 1;
     EXPECT_NEAR(*all.begin() / 10.0, cells[row * 4]->baselineMm * 10, 0.1);
+  }
+}
+
+TEST(ReportRender, TextALittleTooLongIsNarrowedAndALongOneCut) {
+  reports::ReportLayout l = listLayout();
+  l.summary = {};
+  l.columns = {{QStringLiteral("车架号"), QStringLiteral("车架号"), 29.1}};
+  reports::PlainRows rows({QStringLiteral("车架号")});
+  struct Case {
+    const char* text;
+    double minScale, maxScale;
+  };
+  const Case cases[] = {
+      {"LFV2A21K", 1, 1},                       // fits
+      {"LFV2A21K123456789", 0.7, 0.999},        // a 17-character chassis number: narrowed
+      {"LFV2A21K123456789LFV2A21K", 0.7, 0.7},  // narrowed as far as it goes, then cut
+  };
+  for (const Case& c : cases) rows.addRow({QString::fromUtf8(c.text)});
+  const reports::RenderedReport r = reports::render(l, rows);
+  TextRecorder device;
+  {
+    QPainter p(&device);
+    reports::paintPage(p, r.pages[0], 10);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double scale = -1;
+    for (const auto& run : device.engine.runs)
+      if (run.text == QString::fromUtf8(c.text)) scale = run.scaleX;
+    EXPECT_GE(scale, c.minScale - 1e-9);
+    EXPECT_LE(scale, c.maxScale + 1e-9);
   }
 }
 

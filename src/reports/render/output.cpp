@@ -1,6 +1,7 @@
 #include "reports/render/output.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
+#include <deque>
 
 namespace reports {
 
@@ -46,6 +48,55 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedRepo
   return true;
 }
 
+// Advances of single characters per font and device, to tell without
+// laying a text out that it fits its cell: the sum of its characters'
+// advances with some room to spare for kerning. Most cell texts fit by far.
+class Advances {
+ public:
+  void use(const QFont& font, const QPaintDevice* device) {
+    const int dpi = device ? device->logicalDpiX() : 96;
+    for (Entry& e : entries_)
+      if (e.dpi == dpi && e.font == font) {
+        current_ = &e;
+        return;
+      }
+    if (entries_.size() >= 16) entries_.clear();  // zooming makes new sizes
+    entries_.push_back({font, dpi, QFontMetricsF(font, device), {}});
+    current_ = &entries_.back();
+  }
+
+  // At least the text's laid-out width when true.
+  bool surelyFits(const QString& text, double room) {
+    double sum = 0;
+    for (const QChar ch : text) {
+      if (ch.isSurrogate() || ch.category() == QChar::Mark_NonSpacing) return false;
+      auto it = current_->widths.constFind(ch.unicode());
+      if (it == current_->widths.constEnd())
+        it = current_->widths.insert(ch.unicode(), current_->metrics.horizontalAdvance(ch));
+      sum += *it;
+      if (sum > room * 0.95) return false;
+    }
+    return true;
+  }
+
+  double advance(const QString& text) const { return current_->metrics.horizontalAdvance(text); }
+
+ private:
+  struct Entry {
+    QFont font;
+    int dpi;
+    QFontMetricsF metrics;
+    QHash<char16_t, double> widths;
+  };
+  std::deque<Entry> entries_;
+  Entry* current_ = nullptr;
+};
+
+Advances& advances() {
+  static Advances a;
+  return a;
+}
+
 }  // namespace
 
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
@@ -66,6 +117,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
   // Items of a band share their font: it is set when it changes.
   QFont designed;
   bool fontSet = false;
+  Advances& measure = advances();
   for (const PageItem& item : page.items) {
     const QRectF rect(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm,
                       item.rect.width() * dotsPerMm, item.rect.height() * dotsPerMm);
@@ -77,6 +129,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
       QFont font = item.font;
       font.setPointSizeF(item.font.pointSizeF() * fontScale);
       painter.setFont(font);
+      measure.use(painter.font(), device);
     }
     const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
     if (item.baselineMm < 0) {
@@ -94,9 +147,11 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
     const double room = textRect.width();
     const bool left = !(h & (Qt::AlignRight | Qt::AlignHCenter));
-    double advance = -1;
-    if (!left || item.clip)
-      advance = QFontMetricsF(painter.font(), device).horizontalAdvance(item.text);
+    if (left && (!item.clip || measure.surelyFits(item.text, room))) {
+      painter.drawText(QPointF(textRect.left(), baseline), item.text);
+      continue;
+    }
+    const double advance = measure.advance(item.text);
     if (item.clip && advance > room) {
       // A text a little too long for its cell (a 17-character chassis
       // number in a narrow column) is narrowed to fit, down to 70 %; a
