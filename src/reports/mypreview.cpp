@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/services.h"
+#include "reports/printing.h"
 #include "reports/render/output.h"
 #include "reports/render/renderer.h"
 

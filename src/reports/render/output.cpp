@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
 #include <deque>
@@ -17,7 +16,8 @@ namespace {
 
 constexpr double kLineMm = 0.2;
 
-// The paper as it lies: a page wider than high is the upright paper turned.
+}  // namespace
+
 QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
   const bool landscape = r.paperMm.width() > r.paperMm.height();
   const QSizeF upright = landscape ? r.paperMm.transposed() : r.paperMm;
@@ -26,7 +26,6 @@ QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
                      QPageLayout::Millimeter);
 }
 
-// Paints the pages numbered from..to (1-based), copies times.
 bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& r, int from,
                 int to, int copies, bool collate, double dotsPerMm) {
   bool first = true;
@@ -47,6 +46,8 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedRepo
   }
   return true;
 }
+
+namespace {
 
 // Advances of single characters per font and device, to tell without
 // laying a text out that it fits its cell: the sum of its characters'
@@ -176,39 +177,6 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     painter.drawText(QPointF(x, baseline), item.text);
   }
   painter.restore();
-}
-
-void preparePrinter(QPrinter& printer, const RenderedReport& r) {
-  const Margins& m = r.margins;
-  printer.setPageLayout(pageLayout(r, QMarginsF(m.left, m.top, m.right, m.bottom)));
-  printer.setFullPage(true);
-  printer.setDocName(r.name);
-}
-
-bool printReport(const RenderedReport& r, QPrinter& printer, QString* error) {
-  const int count = int(r.pages.size());
-  int from = 1;
-  int to = count;
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    from = std::max(1, printer.fromPage());
-    to = std::min(count, std::max(printer.toPage(), printer.fromPage()));
-  }
-  if (from > to) return true;  // nothing of the report lies in the range
-  // Printers that cannot repeat a job themselves get the copies painted.
-  const bool ownCopies = !printer.supportsMultipleCopies();
-  const int copies = ownCopies ? std::max(1, printer.copyCount()) : 1;
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (error) *error = QStringLiteral("打印机无法开始打印");
-    return false;
-  }
-  const double dotsPerMm = printer.resolution() / 25.4;
-  const bool ok =
-      paintPages(painter, printer, r, from, to, copies, printer.collateCopies(), dotsPerMm);
-  painter.end();
-  if (!ok && error) *error = QStringLiteral("打印机无法换页");
-  return ok;
 }
 
 bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) {
