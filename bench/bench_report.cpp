@@ -4,10 +4,13 @@
 // report_layout        the renderer's page model alone
 // report_pdf           layout and PDF file, as "另存为PDF" does it
 // bare_qt_pdf          the same rectangles and texts drawn straight onto a
-//                      QPdfWriter by a bare Qt loop, for the ratio
+//                      QPdfWriter writing a file, by a bare Qt loop, texts
+//                      at a baseline point: the reference of the ratio
+// bare_qt_pdf_rect     the same with each text laid out in its cell
+//                      rectangle by QPainter::drawText(QRectF, flags)
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -84,22 +87,31 @@ void report_pdf(benchmark::State& state) {
   reportPages(state, pages);
 }
 
-// The same page grid drawn directly: no page model, no clipping.
-void bare_qt_pdf(benchmark::State& state) {
+// The same page grid drawn directly: no page model, no clipping. Texts
+// at a baseline point (the leanest way Qt offers), or laid out in their
+// cell rectangles by Qt.
+void barePdf(benchmark::State& state, bool inRect) {
   const reports::ReportLayout l = layout();
   const double rowMm = 6.6;
   const int perPage = int((297 - 20 - 6.6) / rowMm);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bare.pdf"));
   size_t pages = 0;
   for (auto _ : state) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    // A file, as the report is written: like with like.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write the PDF file");
+    QPdfWriter writer(&file);
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter p(&writer);
     const double dots = 600 / 25.4;
     const QFont font = reports::reportFont({});
     p.setFont(font);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.2 * dots);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
     pages = 0;
     for (int row = 0; row < kRows;) {
       if (pages++ > 0) writer.newPage();
@@ -109,8 +121,11 @@ void bare_qt_pdf(benchmark::State& state) {
         for (int c = 0; c < kColumns; ++c) {
           const QRectF cell(x * dots, y * dots, 23.8 * dots, rowMm * dots);
           p.drawRect(cell);
-          p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                     k < 0 ? l.columns[size_t(c)].heading : rows().displayText(row, c));
+          const QString text = k < 0 ? l.columns[size_t(c)].heading : rows().displayText(row, c);
+          if (inRect)
+            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+          else
+            p.drawText(QPointF((x + 0.8) * dots, (y + 4.7) * dots), text);
           x += 23.8;
         }
         if (k >= 0) ++row;
@@ -118,14 +133,24 @@ void bare_qt_pdf(benchmark::State& state) {
       }
     }
     p.end();
-    benchmark::DoNotOptimize(buffer.data().size());
+    file.close();
+    benchmark::DoNotOptimize(file.size());
   }
   reportPages(state, pages);
 }
 
 BENCHMARK(report_layout)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(report_pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+void bare_qt_pdf(benchmark::State& state) {
+  barePdf(state, false);
+}
+
+void bare_qt_pdf_rect(benchmark::State& state) {
+  barePdf(state, true);
+}
+
 BENCHMARK(bare_qt_pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bare_qt_pdf_rect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

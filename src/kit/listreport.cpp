@@ -17,7 +17,7 @@ reports::RenderedReport ListReport::render(const engine::Dataset& ds) const {
 
 void ListReport::preview(const engine::Dataset& ds, QWidget* parent) {
   if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  showPreview(render(ds), parent, printer_.get());
+  showPreview(layout_, reports::DatasetRows(ds), parent, printer_.get());
 }
 
 reports::Column pxColumn(const QString& heading, const QString& field, double px) {

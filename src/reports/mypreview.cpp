@@ -13,12 +13,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "platform/services.h"
 #include "platform/windowframe.h"
+#include "reports/printing.h"
 #include "reports/render/output.h"
+#include "reports/render/renderer.h"
 
 namespace reports {
 
@@ -343,6 +346,25 @@ void TMavoPreview::setUpPrinter() {
   copyPrinterSettings(*printer_, scratch);
   if (!platform::services().printer->setup(&scratch, this, pageCount())) return;
   copyPrinterSettings(scratch, *printer_);
+  followPrinterPage();
+}
+
+void TMavoPreview::followPrinterPage() {
+  if (!relayout_) return;
+  const QPageLayout page = printer_->pageLayout();
+  const QSizeF paper = page.fullRect(QPageLayout::Millimeter).size();
+  const QMarginsF m = page.margins(QPageLayout::Millimeter);
+  const reports::Margins margins{m.top(), m.bottom(), m.left(), m.right()};
+  auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+  const reports::Margins& was = report_.margins;
+  if (near(paper.width(), report_.paperMm.width()) &&
+      near(paper.height(), report_.paperMm.height()) && near(margins.top, was.top) &&
+      near(margins.bottom, was.bottom) && near(margins.left, was.left) &&
+      near(margins.right, was.right))
+    return;
+  const int shown = page_;
+  setReport(relayout_(paper, margins));
+  showPage(std::min(shown, pageCount()));
 }
 
 void TMavoPreview::print() {
@@ -358,9 +380,14 @@ void TMavoPreview::saveAsPdf() {
       QStringLiteral("PDF 文件 (*.pdf)"), nullptr);
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  const QString path = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+  // writePdf writes beside the target and renames only a complete file.
   QString why;
-  if (!reports::writePdf(report_, name, &why))
-    platform::errorBox(this, QStringLiteral("无法保存文件“%1”：%2").arg(name, why));
+  if (!reports::writePdf(report_, name, &why)) {
+    platform::errorBox(this, QStringLiteral("PDF文件保存失败：") + path + QLatin1Char('\n') + why);
+    return;
+  }
+  platform::warningBox(this, QStringLiteral("PDF文件已保存到：") + path);
 }
 
 void rememberPrinterChoices(const QPrinter& from, QPrinter& to) {
@@ -380,9 +407,25 @@ void rememberPrinterChoices(const QPrinter& from, QPrinter& to) {
   to.setColorMode(from.colorMode());
 }
 
-void showPreview(const reports::RenderedReport& report, QWidget* parent, QPrinter* choices) {
+void showPreview(const reports::RenderedReport& report, QWidget* parent, QPrinter* choices,
+                 TMavoPreview::Relayout relayout) {
   auto preview = std::make_unique<TMavoPreview>(report, parent);
-  if (choices) rememberPrinterChoices(*choices, *preview->printer());
+  preview->setRelayout(std::move(relayout));
+  if (choices) {
+    rememberPrinterChoices(*choices, *preview->printer());
+    preview->followPrinterPage();
+  }
   platform::execModal(preview.get());
   if (choices) rememberPrinterChoices(*preview->printer(), *choices);
+}
+
+void showPreview(const reports::ReportLayout& layout, const reports::RowSource& rows,
+                 QWidget* parent, QPrinter* choices) {
+  showPreview(reports::render(layout, rows), parent, choices,
+              [&layout, &rows](const QSizeF& paperMm, const reports::Margins& margins) {
+                reports::ReportLayout onPage = layout;
+                onPage.paperMm = paperMm;
+                onPage.margins = margins;
+                return reports::render(onPage, rows);
+              });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "reports/render/layout.h"
@@ -14,7 +16,8 @@ struct AppContext;
 
 namespace reports {
 class PageView;
-}
+class RowSource;
+}  // namespace reports
 
 // The print preview: the rendered pages of one report on a green page view,
 // with zoom, paging, printer set-up, printing and saving as PDF.
@@ -27,8 +30,18 @@ class TMavoPreview : public QDialog {
   explicit TMavoPreview(reports::RenderedReport report, QWidget* parent = nullptr);
   ~TMavoPreview() override;
 
+  // Lays the report out on a page: the paper as it lies (wider than high in
+  // landscape) and the margins.
+  using Relayout =
+      std::function<reports::RenderedReport(const QSizeF& paperMm, const reports::Margins&)>;
+
   void setReport(reports::RenderedReport report);
+  // With a relayout the report follows the printer's page set-up.
+  void setRelayout(Relayout relayout) { relayout_ = std::move(relayout); }
   const reports::RenderedReport& report() const { return report_; }
+  // Lays the report out again when the printer's paper, orientation or
+  // margins differ from those of the pages shown.
+  void followPrinterPage();
 
   double zoomPercent() const;
   // Zoom in percent; requests outside 2 to 2000 are ignored.
@@ -55,6 +68,7 @@ class TMavoPreview : public QDialog {
   void saveAsPdf();
 
   reports::RenderedReport report_;
+  Relayout relayout_;
   std::unique_ptr<QPrinter> printer_;
   QScrollArea* scroll_ = nullptr;
   reports::PageView* view_ = nullptr;
@@ -67,6 +81,9 @@ class TMavoPreview : public QDialog {
 // With choices, the printer set-up of the report's earlier previews is
 // used again, and what the user chose in this one is kept there.
 void showPreview(const reports::RenderedReport& report, QWidget* parent,
-                 QPrinter* choices = nullptr);
+                 QPrinter* choices = nullptr, TMavoPreview::Relayout relayout = {});
+// The same for a layout over rows, laid out again for the page set up.
+void showPreview(const reports::ReportLayout& layout, const reports::RowSource& rows,
+                 QWidget* parent, QPrinter* choices = nullptr);
 // The printer, copies, range, sides, colour and orientation of a set-up.
 void rememberPrinterChoices(const QPrinter& from, QPrinter& to);

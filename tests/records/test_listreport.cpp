@@ -37,15 +37,25 @@ TEST(ListReport, PrinterSetUpCarriesOverToTheNextPreviewOfTheSameReport) {
   app.doubles.modal.then([&](QDialog* d) {
     auto* preview = static_cast<TMavoPreview*>(d);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("打印预览"));
+    // The dialog offers the pages shown when it opens.
+    const int shown = preview->pageCount();
     preview->button(QStringLiteral("打印机和页面设置"))->click();
-    EXPECT_EQ(dialog.pages, preview->pageCount());
-    EXPECT_GT(preview->pageCount(), 1);
+    EXPECT_EQ(dialog.pages, shown);
+    EXPECT_GT(shown, 1);
+    EXPECT_EQ(preview->report().paperMm, QSizeF(297, 210));
   });
   report->preview(ds, nullptr);
   app.doubles.modal.then([&](QDialog* d) {
     auto* preview = static_cast<TMavoPreview*>(d);
     copies = preview->printer()->copyCount();
     EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    // Laid out for the landscape page from the start: every vehicle once.
+    EXPECT_EQ(preview->report().paperMm, QSizeF(297, 210));
+    int cells = 0;
+    for (const reports::Page& page : preview->report().pages)
+      for (const reports::PageItem& item : page.items)
+        if (item.role == reports::PageItem::Role::Cell) ++cells;
+    EXPECT_EQ(cells, 60 * 8);
   });
   report->preview(ds, nullptr);
   EXPECT_EQ(copies, 3);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -22,17 +25,25 @@ namespace {
 
 using T = engine::ColumnType;
 
-// A list of n rows; 100 rows make three A4 pages.
-reports::RenderedReport listReport(int n) {
+reports::ReportLayout listLayout() {
   reports::ReportLayout l;
   l.name = QStringLiteral("出车统计表");
   l.title.text = QStringLiteral("某单位出车统计表");
   l.columns = {{QStringLiteral("车牌号码"), QStringLiteral("车牌号码"), 40},
                {QStringLiteral("里程"), QStringLiteral("里程"), 30}};
+  return l;
+}
+
+reports::PlainRows listRows(int n) {
   reports::PlainRows rows({QStringLiteral("车牌号码"), QStringLiteral("里程")},
                           {T::Text, T::Integer});
   for (int i = 0; i < n; ++i) rows.addRow({QStringLiteral("京A%1").arg(i), qint64(i)});
-  return reports::render(l, rows);
+  return rows;
+}
+
+// A list of n rows; 100 rows make three A4 pages.
+reports::RenderedReport listReport(int n) {
+  return reports::render(listLayout(), listRows(n));
 }
 
 void click(TMavoPreview& p, const QString& name) {
@@ -226,35 +237,136 @@ TEST_F(PreviewTest, CancelledPrinterSetUpChangesNothingAndConfirmedOneIsUsedByPr
   EXPECT_TRUE(doubles.messages.shown.isEmpty());
 }
 
-TEST_F(PreviewTest, SaveAsPdfWritesTheRenderedPages) {
+// A printer dialog that sets up a paper and orientation and prints into a PDF file.
+class PageSetUpDialog final : public platform::PrinterDialogService {
+ public:
+  bool setup(QPrinter* printer, QWidget*, int) override {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(output);
+    printer->setPageSize(QPageSize(size));
+    printer->setPageOrientation(orientation);
+    return true;
+  }
+  QString output;
+  QPageSize::PageSizeId size = QPageSize::A4;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// The first page's size in whole points.
+QSizeF mediaBox(const QByteArray& pdf) {
+  const QRegularExpression re(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+  const QRegularExpressionMatch m = re.match(QString::fromLatin1(pdf));
+  if (!m.hasMatch()) return {};
+  return QSizeF(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+}
+
+TEST_F(PreviewTest, PrinterPageSetUpLaysTheReportOutAgainAndPrintsEveryRow) {
+  struct Case {
+    const char* name;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+    QSizeF paperMm;  // as it lies
+    QSizeF mediaBox;
+  };
+  const Case cases[] = {
+      {"A4 portrait", QPageSize::A4, QPageLayout::Portrait, {210, 297}, {595, 842}},
+      {"A4 landscape", QPageSize::A4, QPageLayout::Landscape, {297, 210}, {842, 595}},
+      {"A5 portrait", QPageSize::A5, QPageLayout::Portrait, {148, 210}, {420, 595}},
+      {"Letter landscape", QPageSize::Letter, QPageLayout::Landscape, {279.4, 215.9}, {792, 612}},
+  };
+  const int n = 40;
+  const reports::ReportLayout layout = listLayout();
+  const reports::PlainRows rows = listRows(n);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageSetUpDialog dialog;
+    dialog.output = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+    dialog.size = c.size;
+    dialog.orientation = c.orientation;
+    platform::services().printer = &dialog;
+    int pages = 0;
+    doubles.modal.then([&](QDialog* d) {
+      auto* p = static_cast<TMavoPreview*>(d);
+      click(*p, QStringLiteral("打印机和页面设置"));
+      const reports::RenderedReport& r = p->report();
+      EXPECT_NEAR(r.paperMm.width(), c.paperMm.width(), 0.05);
+      EXPECT_NEAR(r.paperMm.height(), c.paperMm.height(), 0.05);
+      EXPECT_EQ(p->currentPage(), 1);
+      std::vector<int> seen(size_t(n), 0);
+      for (const reports::Page& page : r.pages) {
+        int headings = 0;
+        for (const reports::PageItem& item : page.items) {
+          EXPECT_LE(item.rect.bottom(), r.paperMm.height() - r.margins.bottom + 1e-6);
+          EXPECT_LE(item.rect.right(), r.paperMm.width() - r.margins.right + 1e-6);
+          if (item.role == reports::PageItem::Role::Heading) ++headings;
+          if (item.role == reports::PageItem::Role::Cell && item.rect.left() < 10 + 1e-6)
+            ++seen[size_t(item.row)];
+        }
+        EXPECT_EQ(headings, 2);
+      }
+      for (int row = 0; row < n; ++row) EXPECT_EQ(seen[size_t(row)], 1) << "row " << row;
+      pages = p->pageCount();
+      click(*p, QStringLiteral("打印"));
+    });
+    showPreview(layout, rows, nullptr);
+    const QByteArray pdf = readAll(dialog.output);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(int(pdf.count("/Type /Page\n")), pages);
+    EXPECT_EQ(mediaBox(pdf), c.mediaBox);
+  }
+  platform::services().printer = &doubles.printer;
+}
+
+TEST_F(PreviewTest, SaveAsPdfWritesTheRenderedPagesAndSaysWhere) {
   TMavoPreview p(listReport(100));
   const QString base = dir.filePath(QStringLiteral("出车统计"));
   doubles.files.next.push_back(base);
   click(p, QStringLiteral("另存为PDF"));
   EXPECT_EQ(doubles.files.lastFilter, QStringLiteral("PDF 文件 (*.pdf)"));
-  const QByteArray pdf = readAll(base + QStringLiteral(".pdf"));
+  const QString path = base + QStringLiteral(".pdf");
+  const QByteArray pdf = readAll(path);
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_EQ(pdfPages(pdf), 3);
-  EXPECT_TRUE(doubles.messages.shown.isEmpty());
+  ASSERT_EQ(doubles.messages.shown.size(), 1);
+  const auto& m = doubles.messages.shown.first();
+  EXPECT_EQ(m.icon, platform::Icon::Warning);
+  EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(m.text, QStringLiteral("PDF文件已保存到：") + QDir::toNativeSeparators(path));
+  EXPECT_FALSE(m.question);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("出车统计.pdf")});
 
   // Cancelled: nothing happens.
   click(p, QStringLiteral("另存为PDF"));
-  EXPECT_TRUE(doubles.messages.shown.isEmpty());
+  EXPECT_EQ(doubles.messages.shown.size(), 1);
 }
 
-TEST_F(PreviewTest, SaveAsPdfIntoAMissingFolderShowsWhyAndWritesNothing) {
-  TMavoPreview p(listReport(3));
-  const QString path = dir.filePath(QStringLiteral("没有这个文件夹/统计.pdf"));
-  doubles.files.next.push_back(path);
-  click(p, QStringLiteral("另存为PDF"));
-  ASSERT_EQ(doubles.messages.shown.size(), 1);
-  const auto& m = doubles.messages.shown.first();
-  EXPECT_EQ(m.icon, platform::Icon::Error);
-  EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
-  EXPECT_TRUE(m.text.startsWith(QStringLiteral("无法保存文件“") + path + QStringLiteral("”：")))
-      << m.text.toStdString();
-  EXPECT_GT(m.text.size(), path.size() + 9);  // the reason follows
-  EXPECT_FALSE(QFile::exists(path));
+TEST_F(PreviewTest, SaveAsPdfThatCannotBeWrittenShowsWhyAndLeavesNothing) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("已有文件夹.pdf")));
+  struct Case {
+    const char* name;
+    const char* chosen;  // in the temporary folder
+    bool folderRemains;
+  };
+  for (const Case& c : {Case{"missing folder", "没有这个文件夹/统计.pdf", false},
+                        Case{"name of a folder", "已有文件夹.pdf", true}}) {
+    SCOPED_TRACE(c.name);
+    doubles.messages.clear();
+    TMavoPreview p(listReport(3));
+    const QString path = dir.filePath(QString::fromUtf8(c.chosen));
+    doubles.files.next.push_back(path);
+    click(p, QStringLiteral("另存为PDF"));
+    ASSERT_EQ(doubles.messages.shown.size(), 1);
+    const auto& m = doubles.messages.shown.first();
+    EXPECT_EQ(m.icon, platform::Icon::Error);
+    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+    const QString head = QStringLiteral("PDF文件保存失败：") + QDir::toNativeSeparators(path);
+    EXPECT_TRUE(m.text.startsWith(head)) << m.text.toStdString();
+    EXPECT_GT(m.text.trimmed().size(), head.size() + 1);  // the reason follows
+    EXPECT_EQ(QFileInfo(path).isDir(), c.folderRemains);
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    // No half-written file beside it either.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
 }
 
 TEST_F(PreviewTest, PrintCommandShowsANewModalPreviewAndFreesItWhenClosed) {

@@ -3,9 +3,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <climits>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "engine/error.h"
 #include "reports/render/output.h"
@@ -158,6 +163,103 @@ TEST(ReportRender, SummaryThatDoesNotFitMovesToANewPageUnderHeadings) {
   ASSERT_EQ(summary.size(), 3u);
   EXPECT_NEAR(summary[0]->rect.top(), headings[0]->rect.bottom(), kEps);
   EXPECT_EQ(summary[1]->text, QStringLiteral("3160"));
+}
+
+// The vehicle list's eight columns (710 designer pixels, 187.9 mm) over n rows.
+reports::ReportLayout vehicleListLayout() {
+  reports::ReportLayout l;
+  l.name = QStringLiteral("车辆档案列表");
+  l.title.text = QStringLiteral("车辆档案列表");
+  const std::pair<const char*, double> columns[] = {
+      {"车牌号码", 80}, {"驾驶员", 80},   {"车辆品牌", 80},  {"车辆型号", 80},
+      {"车辆颜色", 80}, {"所属部门", 80}, {"发动机号", 120}, {"车架号", 110}};
+  for (const auto& [title, px] : columns)
+    l.columns.push_back({QString::fromUtf8(title), QString::fromUtf8(title), reports::pxToMm(px)});
+  return l;
+}
+
+reports::PlainRows vehicleRows(const reports::ReportLayout& l, int n) {
+  QStringList fields;
+  for (const reports::Column& c : l.columns) fields << c.field;
+  reports::PlainRows rows(fields);
+  for (int i = 0; i < n; ++i) {
+    std::vector<engine::Value> values;
+    for (int c = 0; c < fields.size(); ++c) values.push_back(QStringLiteral("%1-%2").arg(i).arg(c));
+    rows.addRow(std::move(values));
+  }
+  return rows;
+}
+
+TEST(ReportRender, EveryRowPrintsOnceWithinThePrintableAreaOfEachPaper) {
+  struct Case {
+    const char* name;
+    QSizeF paper;  // as it lies
+    reports::Margins margins;
+  };
+  const Case cases[] = {
+      {"A4 portrait", {210, 297}, {10, 10, 10, 10}},
+      {"A4 landscape", {297, 210}, {10, 10, 10, 10}},
+      {"A5 portrait", {148, 210}, {10, 10, 10, 10}},
+      {"A5 landscape", {210, 148}, {8, 12, 15, 5}},
+      {"Letter portrait", {215.9, 279.4}, {12.7, 12.7, 12.7, 12.7}},
+  };
+  const int n = 97;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports::ReportLayout l = vehicleListLayout();
+    l.paperMm = c.paper;
+    l.margins = c.margins;
+    const reports::RenderedReport r = reports::render(l, vehicleRows(l, n));
+    EXPECT_EQ(r.paperMm, c.paper);
+    const QRectF printable(c.margins.left, c.margins.top,
+                           c.paper.width() - c.margins.left - c.margins.right,
+                           c.paper.height() - c.margins.top - c.margins.bottom);
+    std::vector<int> seen(size_t(n), 0);
+    for (size_t p = 0; p < r.pages.size(); ++p) {
+      const reports::Page& page = r.pages[p];
+      const auto headings = itemsOf(page, Role::Heading);
+      ASSERT_EQ(headings.size(), l.columns.size()) << p;
+      EXPECT_EQ(headings[0]->text, QStringLiteral("车牌号码")) << p;
+      const double headTop = c.margins.top + (p == 0 ? l.title.heightMm : 0);
+      EXPECT_NEAR(headings[0]->rect.top(), headTop, kEps) << p;
+      for (const PageItem& item : page.items) {
+        EXPECT_GE(item.rect.left(), printable.left() - kEps) << p << item.text.toStdString();
+        EXPECT_GE(item.rect.top(), printable.top() - kEps) << p << item.text.toStdString();
+        EXPECT_LE(item.rect.right(), printable.right() + kEps) << p << item.text.toStdString();
+        EXPECT_LE(item.rect.bottom(), printable.bottom() + kEps) << p << item.text.toStdString();
+      }
+      const auto cells = itemsOf(page, Role::Cell);
+      for (size_t i = 0; i < cells.size(); ++i) {
+        ASSERT_GE(cells[i]->row, 0);
+        ASSERT_LT(cells[i]->row, n);
+        if (i % l.columns.size() == 0) ++seen[size_t(cells[i]->row)];
+        EXPECT_EQ(cells[i]->text, QStringLiteral("%1-%2").arg(cells[i]->row).arg(i % 8));
+      }
+      // A page ends only when the next row would not have fitted.
+      if (p + 1 < r.pages.size()) {
+        ASSERT_FALSE(cells.empty()) << p;
+        EXPECT_GT(cells.back()->rect.bottom() + l.rowHeightMm, printable.bottom()) << p;
+      }
+    }
+    for (int row = 0; row < n; ++row) EXPECT_EQ(seen[size_t(row)], 1) << "row " << row;
+  }
+}
+
+TEST(ReportRender, TableWiderThanThePaperIsNarrowedInProportion) {
+  reports::ReportLayout l = vehicleListLayout();
+  l.paperMm = QSizeF(148, 210);
+  const reports::RenderedReport r = reports::render(l, vehicleRows(l, 2));
+  const auto headings = itemsOf(r.pages[0], Role::Heading);
+  ASSERT_EQ(headings.size(), 8u);
+  EXPECT_NEAR(headings.front()->rect.left(), 10, kEps);
+  EXPECT_NEAR(headings.back()->rect.right(), 148 - 10, kEps);
+  const double scale = 128 / reports::pxToMm(710);
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_NEAR(headings[i]->rect.width(), l.columns[i].widthMm * scale, kEps) << i;
+  // On A4 the designed widths stand.
+  l.paperMm = QSizeF(210, 297);
+  const auto a4 = itemsOf(reports::render(l, vehicleRows(l, 2)).pages[0], Role::Heading);
+  for (size_t i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(a4[i]->rect.width(), l.columns[i].widthMm);
 }
 
 TEST(ReportRender, CellsOfEveryBandTouchTheirNeighbours) {
@@ -396,6 +498,156 @@ TEST(ReportRender, LongValueIsClippedToItsCell) {
   EXPECT_TRUE(hasInk(paint(grown), beyond));
 }
 
+// A paint device that records where each run of text is drawn: its
+// baseline origin in device pixels and its text.
+class TextRecorder final : public QPaintDevice {
+ public:
+  struct Run {
+    QPointF origin;
+    QString text;
+    double scaleX;
+  };
+
+  class Engine final : public QPaintEngine {
+   public:
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& changed) override {
+      if (changed.state() & QPaintEngine::DirtyTransform) transform = changed.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      runs.push_back({transform.map(p), item.text(), transform.m11()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+    QTransform transform;
+    std::vector<Run> runs;
+  };
+
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return 2100;
+      case PdmHeight:
+        return 2970;
+      case PdmWidthMM:
+        return 210;
+      case PdmHeightMM:
+        return 297;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 254;
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    }
+    return 0;
+  }
+  mutable Engine engine;
+};
+
+TEST(ReportRender, TextsOfABandShareOneBaseline) {
+  reports::ReportLayout l = listLayout();
+  l.columns = {{QStringLiteral("姓名"), QStringLiteral("姓名"), 25},
+               {QStringLiteral("车牌号码"), QStringLiteral("车牌号码"), 30},
+               {QStringLiteral("派车单号"), QStringLiteral("派车单号"), 30},
+               {QStringLiteral("里程"), QStringLiteral("里程"), 20}};
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计"), 3),
+                     reports::SummaryCell::sum(QStringLiteral("里程"))};
+  reports::PlainRows rows({QStringLiteral("姓名"), QStringLiteral("车牌号码"),
+                           QStringLiteral("派车单号"), QStringLiteral("里程")},
+                          {T::Text, T::Text, T::Text, T::Integer});
+  rows.addRow({QStringLiteral("张三"), QStringLiteral("京A12345"), QStringLiteral("PC000123"),
+               qint64(1250)});
+  rows.addRow(
+      {QStringLiteral("Li Si"), QStringLiteral("津B6789"), QStringLiteral("调度一号"), qint64(88)});
+  const reports::RenderedReport r = reports::render(l, rows);
+  const reports::Page& page = r.pages[0];
+
+  // In the page model: one baseline per band, inside the band.
+  auto baselines = [](const std::vector<const PageItem*>& items, size_t from, size_t count) {
+    std::set<double> out;
+    for (size_t i = from; i < from + count; ++i) out.insert(items[i]->baselineMm);
+    return out;
+  };
+  const auto headings = itemsOf(page, Role::Heading);
+  const auto cells = itemsOf(page, Role::Cell);
+  ASSERT_EQ(cells.size(), 8u);
+  for (const auto& [name, items, from] :
+       {std::tuple{"headings", headings, size_t(0)}, std::tuple{"row 1", cells, size_t(0)},
+        std::tuple{"row 2", cells, size_t(4)}}) {
+    const std::set<double> b = baselines(items, from, 4);
+    ASSERT_EQ(b.size(), 1u) << name;
+    EXPECT_GT(*b.begin(), items[from]->rect.top() + 3) << name;
+    EXPECT_LT(*b.begin(), items[from]->rect.bottom() - 1) << name;
+  }
+  EXPECT_NEAR(cells[4]->baselineMm - cells[0]->baselineMm, l.rowHeightMm, kEps);
+
+  // As painted: every run of glyphs of a row, Chinese or Latin, starts on
+  // the row's baseline (10 pixels to the millimetre).
+  TextRecorder device;
+  {
+    QPainter p(&device);
+    reports::paintPage(p, page, 10);
+  }
+  std::map<QString, std::set<int>> rowOf;  // text -> baselines in tenths of a pixel
+  for (const auto& run : device.engine.runs)
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (cells[i]->text.contains(run.text.trimmed()) && !run.text.trimmed().isEmpty())
+        rowOf[cells[i]->text].insert(qRound(run.origin.y() * 10));
+  ASSERT_EQ(rowOf.size(), 8u);
+  for (size_t row = 0; row < 2; ++row) {
+    std::set<int> all;
+    for (size_t c = 0; c < 4; ++c) {
+      const auto& b = rowOf[cells[row * 4 + c]->text];
+      all.insert(b.begin(), b.end());
+    }
+    ASSERT_EQ(all.size(), 1u) << "row " << row + 1;
+    EXPECT_NEAR(*all.begin() / 10.0, cells[row * 4]->baselineMm * 10, 0.1);
+  }
+}
+
+TEST(ReportRender, TextALittleTooLongIsNarrowedAndALongOneCut) {
+  reports::ReportLayout l = listLayout();
+  l.summary = {};
+  l.columns = {{QStringLiteral("车架号"), QStringLiteral("车架号"), 29.1}};
+  reports::PlainRows rows({QStringLiteral("车架号")});
+  struct Case {
+    const char* text;
+    double minScale, maxScale;
+  };
+  const Case cases[] = {
+      {"LFV2A21K", 1, 1},                       // fits
+      {"LFV2A21K123456789", 0.7, 0.999},        // a 17-character chassis number: narrowed
+      {"LFV2A21K123456789LFV2A21K", 0.7, 0.7},  // narrowed as far as it goes, then cut
+  };
+  for (const Case& c : cases) rows.addRow({QString::fromUtf8(c.text)});
+  const reports::RenderedReport r = reports::render(l, rows);
+  TextRecorder device;
+  {
+    QPainter p(&device);
+    reports::paintPage(p, r.pages[0], 10);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double scale = -1;
+    for (const auto& run : device.engine.runs)
+      if (run.text == QString::fromUtf8(c.text)) scale = run.scaleX;
+    EXPECT_GE(scale, c.minScale - 1e-9);
+    EXPECT_LE(scale, c.maxScale + 1e-9);
+  }
+}
+
 QByteArray fileStart(const QString& path, int n) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
@@ -429,6 +681,13 @@ TEST(ReportRender, PdfFileHasOnePagePerRenderedPageOnTheReportsPaper) {
   QFile s(slip);
   ASSERT_TRUE(s.open(QIODevice::ReadOnly));
   EXPECT_EQ(mediaBox(s.readAll()), QSizeF(595, 422));
+
+  r.paperMm = QSizeF(297, 210);
+  const QString landscape = dir.filePath(QStringLiteral("landscape.pdf"));
+  ASSERT_TRUE(reports::writePdf(r, landscape, &why));
+  QFile a4(landscape);
+  ASSERT_TRUE(a4.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mediaBox(a4.readAll()), QSizeF(842, 595));
 }
 
 TEST(ReportRender, FailedPdfLeavesNoFile) {

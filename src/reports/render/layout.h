@@ -124,6 +124,10 @@ struct PageItem {
   bool border = false;
   bool clip = true;
   int row = -1;  // Cell: the data row (-1 in the empty row of an empty report)
+  // The baseline of a one-line text centred in its band, from the paper's
+  // top; every text of a band shares it whichever face draws its glyphs.
+  // Negative: the painter centres the text in its rectangle.
+  double baselineMm = -1;
 };
 
 struct Page {

@@ -1,13 +1,14 @@
 #include "reports/render/output.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
+#include <deque>
 
 namespace reports {
 
@@ -15,12 +16,16 @@ namespace {
 
 constexpr double kLineMm = 0.2;
 
+}  // namespace
+
 QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
-  const QPageSize size(r.paperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-  return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+  const bool landscape = r.paperMm.width() > r.paperMm.height();
+  const QSizeF upright = landscape ? r.paperMm.transposed() : r.paperMm;
+  const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                     QPageLayout::Millimeter);
 }
 
-// Paints the pages numbered from..to (1-based), copies times.
 bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& r, int from,
                 int to, int copies, bool collate, double dotsPerMm) {
   bool first = true;
@@ -42,6 +47,57 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedRepo
   return true;
 }
 
+namespace {
+
+// Advances of single characters per font and device, to tell without
+// laying a text out that it fits its cell: the sum of its characters'
+// advances with some room to spare for kerning. Most cell texts fit by far.
+class Advances {
+ public:
+  void use(const QFont& font, const QPaintDevice* device) {
+    const int dpi = device ? device->logicalDpiX() : 96;
+    for (Entry& e : entries_)
+      if (e.dpi == dpi && e.font == font) {
+        current_ = &e;
+        return;
+      }
+    if (entries_.size() >= 16) entries_.clear();  // zooming makes new sizes
+    entries_.push_back({font, dpi, QFontMetricsF(font, device), {}});
+    current_ = &entries_.back();
+  }
+
+  // At least the text's laid-out width when true.
+  bool surelyFits(const QString& text, double room) {
+    double sum = 0;
+    for (const QChar ch : text) {
+      if (ch.isSurrogate() || ch.category() == QChar::Mark_NonSpacing) return false;
+      auto it = current_->widths.constFind(ch.unicode());
+      if (it == current_->widths.constEnd())
+        it = current_->widths.insert(ch.unicode(), current_->metrics.horizontalAdvance(ch));
+      sum += *it;
+      if (sum > room * 0.95) return false;
+    }
+    return true;
+  }
+
+  double advance(const QString& text) const { return current_->metrics.horizontalAdvance(text); }
+
+ private:
+  struct Entry {
+    QFont font;
+    int dpi;
+    QFontMetricsF metrics;
+    QHash<char16_t, double> widths;
+  };
+  std::deque<Entry> entries_;
+  Entry* current_ = nullptr;
+};
+
+Advances& advances() {
+  static Advances a;
+  return a;
+}
+
 }  // namespace
 
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
@@ -57,76 +113,70 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
 
   painter.save();
   painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  // Items of a band share their font: it is set when it changes.
+  QFont designed;
+  bool fontSet = false;
+  Advances& measure = advances();
   for (const PageItem& item : page.items) {
     const QRectF rect(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm,
                       item.rect.width() * dotsPerMm, item.rect.height() * dotsPerMm);
-    if (item.border) {
-      painter.setPen(pen);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(rect);
-    }
+    if (item.border) painter.drawRect(rect);
     if (item.text.isEmpty()) continue;
-    QFont font = item.font;
-    font.setPointSizeF(item.font.pointSizeF() * fontScale);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
+    if (!fontSet || !(item.font == designed)) {
+      designed = item.font;
+      fontSet = true;
+      QFont font = item.font;
+      font.setPointSizeF(item.font.pointSizeF() * fontScale);
+      painter.setFont(font);
+      measure.use(painter.font(), device);
+    }
     const QRectF textRect = rect.adjusted(inset, 0, -inset, 0);
-    if (item.clip) {
-      painter.save();
-      painter.setClipRect(rect);
+    if (item.baselineMm < 0) {
+      if (item.clip) {
+        painter.save();
+        painter.setClipRect(rect);
+        painter.drawText(textRect, int(item.alignment), item.text);
+        painter.restore();
+      } else {
+        painter.drawText(textRect, int(item.alignment | Qt::TextDontClip), item.text);
+      }
+      continue;
+    }
+    const double baseline = item.baselineMm * dotsPerMm;
+    const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
+    const double room = textRect.width();
+    const bool left = !(h & (Qt::AlignRight | Qt::AlignHCenter));
+    if (left && (!item.clip || measure.surelyFits(item.text, room))) {
+      painter.drawText(QPointF(textRect.left(), baseline), item.text);
+      continue;
+    }
+    const double advance = measure.advance(item.text);
+    if (item.clip && advance > room) {
       // A text a little too long for its cell (a 17-character chassis
       // number in a narrow column) is narrowed to fit, down to 70 %; a
       // longer one is cut at the cell's edge.
-      const double advance = QFontMetricsF(font, device).horizontalAdvance(item.text);
-      const double room = textRect.width();
-      if (advance > room && room > 0 && !item.text.contains(QLatin1Char('\n'))) {
-        const double sx = std::max(0.7, room / advance);
-        painter.translate(textRect.left(), 0);
-        painter.scale(sx, 1);
-        const QRectF scaled(0, textRect.top(), textRect.width() / sx, textRect.height());
-        painter.drawText(scaled, int(item.alignment), item.text);
-      } else {
-        painter.drawText(textRect, int(item.alignment), item.text);
-      }
+      const double sx = std::max(0.7, room / advance);
+      const double width = advance * sx;
+      const bool cut = width > room + 0.5;
+      double x = textRect.left();
+      if (!cut && (h & Qt::AlignRight)) x = textRect.right() - width;
+      if (!cut && (h & Qt::AlignHCenter)) x = textRect.left() + (room - width) / 2;
+      painter.save();
+      if (cut) painter.setClipRect(rect);
+      painter.translate(x, 0);
+      painter.scale(sx, 1);
+      painter.drawText(QPointF(0, baseline), item.text);
       painter.restore();
-    } else {
-      painter.drawText(textRect, int(item.alignment | Qt::TextDontClip), item.text);
+      continue;
     }
+    double x = textRect.left();
+    if (h & Qt::AlignRight) x = textRect.right() - advance;
+    if (h & Qt::AlignHCenter) x = textRect.left() + (room - advance) / 2;
+    painter.drawText(QPointF(x, baseline), item.text);
   }
   painter.restore();
-}
-
-void preparePrinter(QPrinter& printer, const RenderedReport& r) {
-  const Margins& m = r.margins;
-  printer.setPageLayout(pageLayout(r, QMarginsF(m.left, m.top, m.right, m.bottom)));
-  printer.setFullPage(true);
-  printer.setDocName(r.name);
-}
-
-bool printReport(const RenderedReport& r, QPrinter& printer, QString* error) {
-  const int count = int(r.pages.size());
-  int from = 1;
-  int to = count;
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    from = std::max(1, printer.fromPage());
-    to = std::min(count, std::max(printer.toPage(), printer.fromPage()));
-  }
-  if (from > to) return true;  // nothing of the report lies in the range
-  // Printers that cannot repeat a job themselves get the copies painted.
-  const bool ownCopies = !printer.supportsMultipleCopies();
-  const int copies = ownCopies ? std::max(1, printer.copyCount()) : 1;
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (error) *error = QStringLiteral("打印机无法开始打印");
-    return false;
-  }
-  const double dotsPerMm = printer.resolution() / 25.4;
-  const bool ok =
-      paintPages(painter, printer, r, from, to, copies, printer.collateCopies(), dotsPerMm);
-  painter.end();
-  if (!ok && error) *error = QStringLiteral("打印机无法换页");
-  return ok;
 }
 
 bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) {

@@ -4,8 +4,10 @@
 
 #include "reports/render/layout.h"
 
+class QMarginsF;
+class QPageLayout;
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace reports {
 
@@ -13,13 +15,14 @@ namespace reports {
 // dotsPerMm device pixels to the millimetre (fonts scale with it).
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
 
-// Gives a printer the report's paper, margins and document name; it paints
-// from the paper's corner.
-void preparePrinter(QPrinter& printer, const RenderedReport& report);
+// The report's paper as it lies (a page wider than high is the upright
+// paper turned to landscape) with these margins in millimetres.
+QPageLayout pageLayout(const RenderedReport& report, const QMarginsF& margins);
 
-// Prints the pages chosen on the printer (all, or its page range) in its
-// number of copies. False with the reason when printing cannot start.
-bool printReport(const RenderedReport& report, QPrinter& printer, QString* error);
+// Paints the pages numbered from..to (1-based) onto a paged device, copies
+// times, collated or each page repeated. False when a new page cannot start.
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& report,
+                int from, int to, int copies, bool collate, double dotsPerMm);
 
 // Writes the report as a PDF file. The file appears under its name only when
 // it is complete: a failure leaves whatever was there before.

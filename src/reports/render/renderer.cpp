@@ -1,6 +1,9 @@
 #include "reports/render/renderer.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <algorithm>
+#include <tuple>
 
 #include "engine/error.h"
 
@@ -18,9 +21,34 @@ QFont reportFont(const FontDesign& design) {
   return f;
 }
 
+double baselineInBandMm(const QFont& font, double bandHeightMm) {
+  // Metrics of a large pixel size, in ems: free of hinting and of any
+  // device's resolution.
+  constexpr double kPixels = 1000;
+  double ascent = 0;
+  double descent = 0;
+  for (const QString& family : font.families()) {
+    QFont face(family);
+    face.setPixelSize(int(kPixels));
+    face.setBold(font.bold());
+    face.setItalic(font.italic());
+    const QFontMetricsF m(face);
+    ascent = std::max(ascent, m.ascent() / kPixels);
+    descent = std::max(descent, m.descent() / kPixels);
+  }
+  const double emMm = font.pointSizeF() * 25.4 / 72.0;
+  return (bandHeightMm - (ascent + descent) * emMm) / 2 + ascent * emMm;
+}
+
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+
+// A text drawn on one line, vertically centred.
+bool oneLine(const QString& text, Qt::Alignment alignment) {
+  return (alignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
+         !text.contains(QLatin1Char('\n'));
+}
 
 int requireField(const RowSource& rows, const QString& field) {
   const int i = rows.fieldIndex(field);
@@ -67,6 +95,13 @@ class Builder {
     width_ = l.paperMm.width() - l.margins.left - l.margins.right;
     headerFont_ = reportFont(l.headerFont);
     detailFont_ = reportFont(l.detailFont);
+    // A table wider than the printable width (a narrow paper) is narrowed
+    // to it, every column in proportion.
+    double tableWidth = 0;
+    for (const Column& c : l.columns) tableWidth += c.widthMm;
+    const double scale = tableWidth > width_ + kEpsilon ? width_ / tableWidth : 1.0;
+    for (const Column& c : l.columns) widths_.push_back(c.widthMm * scale);
+    tableWidth_ = tableWidth * scale;
   }
 
   RenderedReport build() {
@@ -101,6 +136,7 @@ class Builder {
     item.border = border;
     item.clip = clip;
     item.row = row;
+    if (oneLine(text, alignment)) item.baselineMm = rect.top() + baseline(font, rect.height());
     out_.pages.back().items.push_back(std::move(item));
   }
 
@@ -141,10 +177,10 @@ class Builder {
 
   void headerBand() {
     double x = left_;
-    for (const Column& c : l_.columns) {
-      add(PageItem::Role::Heading, QRectF(x, y_, c.widthMm, l_.headerHeightMm), c.heading,
-          headerFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
-      x += c.widthMm;
+    for (size_t i = 0; i < l_.columns.size(); ++i) {
+      add(PageItem::Role::Heading, QRectF(x, y_, widths_[i], l_.headerHeightMm),
+          l_.columns[i].heading, headerFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
+      x += widths_[i];
     }
     y_ += l_.headerHeightMm;
   }
@@ -161,12 +197,11 @@ class Builder {
     makeRoom(l_.rowHeightMm);
     double x = left_;
     for (size_t i = 0; i < l_.columns.size(); ++i) {
-      const Column& c = l_.columns[i];
       const QString text =
           row >= 0 && fields_[i] >= 0 ? rows_->displayText(row, fields_[i]) : QString();
-      add(PageItem::Role::Cell, QRectF(x, y_, c.widthMm, l_.rowHeightMm), text, detailFont_,
+      add(PageItem::Role::Cell, QRectF(x, y_, widths_[i], l_.rowHeightMm), text, detailFont_,
           Qt::AlignLeft | Qt::AlignVCenter, true, row);
-      x += c.widthMm;
+      x += widths_[i];
     }
     y_ += l_.rowHeightMm;
     ++rowsOnPage_;
@@ -179,9 +214,7 @@ class Builder {
     if (s.kind == Summary::Kind::Box) {
       QStringList texts;
       for (const SummaryPart& p : s.parts) texts << p.caption + sums_.value(p.field);
-      double tableWidth = 0;
-      for (const Column& c : l_.columns) tableWidth += c.widthMm;
-      const double w = s.boxWidthMm > 0 ? s.boxWidthMm : tableWidth;
+      const double w = s.boxWidthMm > 0 ? std::min(s.boxWidthMm, width_) : tableWidth_;
       add(PageItem::Role::Summary, QRectF(left_, y_, w, l_.rowHeightMm), texts.join(s.separator),
           detailFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
     } else {
@@ -191,7 +224,7 @@ class Builder {
         if (col >= l_.columns.size()) break;
         double w = 0;
         for (int k = 0; k < std::max(1, c.span) && col < l_.columns.size(); ++k)
-          w += l_.columns[col++].widthMm;
+          w += widths_[col++];
         QString text;
         switch (c.kind) {
           case SummaryCell::Kind::Text:
@@ -212,10 +245,21 @@ class Builder {
     y_ += l_.rowHeightMm;
   }
 
+  // Band fonts are few: their baselines are worked out once per height.
+  double baseline(const QFont& font, double height) {
+    for (const auto& [f, h, b] : baselines_)
+      if (h == height && f == font) return b;
+    const double b = baselineInBandMm(font, height);
+    baselines_.push_back({font, height, b});
+    return b;
+  }
+
   const ReportLayout& l_;
   const RowSource* rows_;
+  std::vector<std::tuple<QFont, double, double>> baselines_;
   RenderedReport out_;
-  double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0;
+  double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0, tableWidth_ = 0;
+  std::vector<double> widths_;  // of the columns as printed
   int rowsOnPage_ = 0;
   QFont headerFont_, detailFont_;
   std::vector<int> fields_;

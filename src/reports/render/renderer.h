@@ -15,6 +15,12 @@ RenderedReport render(const ReportLayout& layout, const RowSource& rows);
 // A one-page form without a data walk: the title band and the fixed items.
 RenderedReport render(const ReportLayout& layout);
 
+// The baseline of one line of text in this font centred vertically in a
+// band of this height, from the band's top: the line spans the highest
+// ascent and the deepest descent of the font's faces (a Latin face and a
+// Chinese one), so that Latin and Chinese texts of the band line up.
+double baselineInBandMm(const QFont& font, double bandHeightMm);
+
 // The sum of a field over all rows, as the field's type prints it.
 QString sumText(const RowSource& rows, const QString& field);
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "reports/render/layout.h"
+
+class QPrinter;
+
+namespace reports {
+
+// Gives a printer the report's paper, orientation, margins and document
+// name; it paints from the paper's corner.
+void preparePrinter(QPrinter& printer, const RenderedReport& report);
+
+// Prints the pages chosen on the printer (all, or its page range) in its
+// number of copies. False with the reason when printing cannot start.
+bool printReport(const RenderedReport& report, QPrinter& printer, QString* error);
+
+}  // namespace reports
