@@ -551,7 +551,8 @@ void Dataset::insertStore(const std::vector<Value>& row, qint64 rid) {
       if (v >= pos) ++v;
     const auto it = std::lower_bound(visible_.begin(), visible_.end(), pos);
     at = int(it - visible_.begin());
-    if (shown) visible_.insert(it, pos);
+    if (!shown) return;  // kept, but outside the filter: nothing visible changed
+    visible_.insert(it, pos);
   }
   emit reloaded();
   if (shown) cur_ = at;

@@ -140,7 +140,7 @@ struct CondBound : Filter::Bound {
 
   bool toSql(QString* sql, Params* params) const override {
     const QString column = QLatin1Char('[') + name + QLatin1Char(']');
-    const auto param = [&](const Value& v) {
+    const auto param = [&](const Value& v) -> QString {
       const QString n = QStringLiteral("__f") + QString::number(params->size());
       params->append({n, v});
       return QLatin1Char(':') + n;
