@@ -1,9 +1,11 @@
 // One whole process for timing from outside (farm-bench) beside the shell:
-//   bench_fuel FILE FROM TO [--save]
+//   bench_fuel FILE FROM TO [--save] [--undeclared]
 // connects, opens the fuel register's dataset (declared over 燃料费用) with
 // the month filter FROM..TO already on, so that only those rows are read,
 // and prints their number; --save then adds one row through the dataset
 // (dated FROM, so that it is shown) and prints the rows shown after it.
+// --undeclared leaves the table undeclared: every row is read and the
+// filter narrows them in memory (the way before datasets declared tables).
 // The key is $LUMORA_DB_KEY or the default key; it is never printed.
 #include <QCoreApplication>
 #include <cstdio>
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: bench_fuel FILE FROM TO [--save]\n");
+    std::fprintf(stderr, "usage: bench_fuel FILE FROM TO [--save] [--undeclared]\n");
     return 2;
   }
   const QString envKey = qEnvironmentVariable("LUMORA_DB_KEY");
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
     c.connect(args[0], key);
     engine::Dataset d(c, QStringLiteral("ADODS_rlfy"),
                       QStringLiteral("select * from [燃料费用] order by [日期]"));
-    d.setTable(QStringLiteral("燃料费用"), QStringLiteral("编号"));
+    if (!args.contains(QStringLiteral("--undeclared")))
+      d.setTable(QStringLiteral("燃料费用"), QStringLiteral("编号"));
     d.setFilter(engine::Filter::range(QStringLiteral("日期"), from, to));
     d.setFiltered(true);
     d.open();
