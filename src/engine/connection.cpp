@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "engine/cell.h"
 #include "engine/error.h"
 #include "engine/statement.h"
 
@@ -75,7 +76,8 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
     throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, e.message()));
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, busyMs_);
+  detail::registerFunctions(db);
   db_ = db;
 }
 
@@ -93,6 +95,12 @@ void Connection::disconnect() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   txDepth_ = 0;
+  afterCommit_.clear();
+}
+
+void Connection::setBusyTimeout(int ms) {
+  busyMs_ = ms;
+  if (db_) sqlite3_busy_timeout(db_, ms);
 }
 
 void Connection::reconnect() {
@@ -130,6 +138,11 @@ ResultSet Connection::selectWithRowIds(const QString& sql, const Params& params)
   return st.readAll(true);
 }
 
+ResultSet Connection::describe(const QString& sql, bool rowidFirst) {
+  Statement st(*this, sql);
+  return st.columns(rowidFirst);
+}
+
 Value Connection::scalar(const QString& sql, const Params& params) {
   const ResultSet rs = select(sql, params);
   if (rs.rowCount() == 0 || rs.columns.isEmpty()) return Value();
@@ -149,7 +162,10 @@ void Connection::transaction(const std::function<void()>& fn) {
     fn();
   } catch (...) {
     --txDepth_;
-    if (outer && db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (outer) {
+      afterCommit_.clear();
+      if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     throw;
   }
   --txDepth_;
@@ -157,12 +173,23 @@ void Connection::transaction(const std::function<void()>& fn) {
   try {
     execute(QStringLiteral("COMMIT"));
   } catch (...) {
+    afterCommit_.clear();
     // A commit that fails must not leave the transaction open: later
     // statements would join it and be lost with it.
     if (db_ && !sqlite3_get_autocommit(db_))
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+  const auto actions = std::move(afterCommit_);
+  afterCommit_.clear();
+  for (const auto& a : actions) a();
+}
+
+void Connection::afterCommit(std::function<void()> fn) {
+  if (txDepth_ > 0)
+    afterCommit_.push_back(std::move(fn));
+  else
+    fn();
 }
 
 }  // namespace engine

@@ -54,6 +54,8 @@ class Connection : public QObject {
   // The same, for a select whose first column is the rowid: it goes to
   // ResultSet::rowids instead of the cells.
   ResultSet selectWithRowIds(const QString& sql, const Params& params);
+  // The column names and types that sql would give, without running it.
+  ResultSet describe(const QString& sql, bool rowidFirst = false);
   // First value of the first row, or null.
   Value scalar(const QString& sql, const Params& params = {});
   qint64 lastInsertRowId() const;
@@ -61,6 +63,13 @@ class Connection : public QObject {
   // Runs fn inside one transaction: all of its statements or none.
   void transaction(const std::function<void()>& fn);
   bool inTransaction() const { return txDepth_ > 0; }
+  // Runs fn once the current transaction has committed, or at once outside
+  // a transaction; dropped when the transaction rolls back. Datasets change
+  // their rows in memory this way, so that memory follows the file.
+  void afterCommit(std::function<void()> fn);
+
+  // How long a statement waits for another connection's lock (default 2 s).
+  void setBusyTimeout(int ms);
 
   // Creates a new, empty data file keyed with key (used by the build and by
   // tests); fails if the file exists.
@@ -81,6 +90,8 @@ class Connection : public QObject {
   QString path_;
   QString key_;
   int txDepth_ = 0;
+  int busyMs_ = 2000;
+  std::vector<std::function<void()>> afterCommit_;
 };
 
 // Applies the key and the cipher settings that every open must use.

@@ -1,15 +1,62 @@
 #include "engine/dataset.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
+#include <exception>
 
 #include "engine/error.h"
 
 namespace engine {
 
 namespace {
+
 const QString kRowIdColumn = QStringLiteral("__rowid__");
+const QString kRowGone = QStringLiteral("该记录已被修改或删除，未保存任何内容。");
+
+bool isWordChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
+
+// The words of sql outside brackets, quotes and parentheses, with offsets.
+struct Word {
+  QString text;
+  int at;
+  int end;
+};
+
+std::vector<Word> topLevelWords(const QString& sql) {
+  std::vector<Word> out;
+  int depth = 0;
+  const int n = int(sql.size());
+  for (int i = 0; i < n;) {
+    const QChar c = sql[i];
+    if (c == u'[') {
+      const int close = int(sql.indexOf(u']', i + 1));
+      i = close < 0 ? n : close + 1;
+    } else if (c == u'\'' || c == u'"') {
+      int j = i + 1;
+      while (j < n && !(sql[j] == c && (j + 1 >= n || sql[j + 1] != c))) j += sql[j] == c ? 2 : 1;
+      i = j + 1;
+    } else if (c == u'(') {
+      ++depth;
+      ++i;
+    } else if (c == u')') {
+      --depth;
+      ++i;
+    } else if (isWordChar(c)) {
+      int j = i;
+      while (j < n && isWordChar(sql[j])) ++j;
+      if (depth == 0) out.push_back({sql.mid(i, j - i).toLower(), i, j});
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 Dataset::Dataset(Connection& connection, const QString& name, const QString& commandText)
     : c_(connection), name_(name) {
@@ -25,22 +72,147 @@ void Dataset::setCommandText(const QString& sql) {
   analyse();
 }
 
+void Dataset::setTable(const QString& table, const QString& keyColumn) {
+  if (open_) close();
+  declared_ = !table.isEmpty();
+  declaredTable_ = table;
+  declaredKey_ = keyColumn;
+  analyse();
+}
+
 void Dataset::analyse() {
-  // Only a plain select of one table is editable; anything else (sums,
-  // expressions) is read as it stands.
-  static const QRegularExpression plain(
-      QStringLiteral(R"(^\s*select\s+(\*|\[[^\]]+\](?:\s*,\s*\[[^\]]+\])*)\s+from\s+\[([^\]]+)\])"),
-      QRegularExpression::CaseInsensitiveOption);
-  const auto m = plain.match(sql_);
-  if (m.hasMatch() && !sql_.contains(QStringLiteral(" join "), Qt::CaseInsensitive)) {
-    baseTable_ = m.captured(2);
-    const qsizetype afterSelect = m.capturedStart(1);
-    selectSql_ = QStringLiteral("select rowid AS [") + kRowIdColumn + QStringLiteral("], ") +
-                 sql_.mid(afterSelect);
-  } else {
-    baseTable_.clear();
-    selectSql_ = sql_;
+  Clauses k;
+  const auto words = topLevelWords(sql_);
+  const int n = int(sql_.size());
+  for (size_t i = 0; i < words.size(); ++i) {
+    const Word& w = words[i];
+    if (w.text == QStringLiteral("select") && k.list < 0) {
+      k.list = w.end;
+    } else if (w.text == QStringLiteral("from") && k.list >= 0 && k.from < 0) {
+      k.listEnd = w.at;
+      k.from = w.at;
+    } else if (w.text == QStringLiteral("where") && k.from >= 0 && k.where < 0) {
+      k.fromEnd = w.at;
+      k.where = w.end;
+    } else if (w.text == QStringLiteral("order") && i + 1 < words.size() &&
+               words[i + 1].text == QStringLiteral("by") && k.from >= 0) {
+      if (k.fromEnd < 0) k.fromEnd = w.at;
+      if (k.where >= 0 && k.whereEnd < 0) k.whereEnd = w.at;
+      k.order = words[i + 1].end;
+    } else if (w.text == QStringLiteral("limit") || w.text == QStringLiteral("group")) {
+      k.limit = true;
+      if (k.order >= 0 && k.orderEnd < 0) k.orderEnd = w.at;
+    }
   }
+  if (k.from >= 0 && k.fromEnd < 0) k.fromEnd = n;
+  if (k.where >= 0 && k.whereEnd < 0) k.whereEnd = n;
+  if (k.order >= 0 && k.orderEnd < 0) k.orderEnd = n;
+  clauses_ = k;
+
+  order_.clear();
+  lastDesc_ = false;
+  if (k.order >= 0) {
+    bool plain = true;
+    for (QString term : sql_.mid(k.order, k.orderEnd - k.order).split(u',')) {
+      term = term.trimmed();
+      bool desc = false;
+      if (term.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive)) {
+        desc = true;
+        term.chop(5);
+      } else if (term.endsWith(QStringLiteral(" asc"), Qt::CaseInsensitive)) {
+        term.chop(4);
+      }
+      term = term.trimmed();
+      if (term.startsWith(u'[') && term.endsWith(u']')) term = term.mid(1, term.size() - 2);
+      if (term.isEmpty() || term.contains(u'[') || term.contains(u' ') || term.contains(u'('))
+        plain = false;
+      order_.push_back({term, desc});
+      lastDesc_ = desc;
+    }
+    if (!plain) order_.clear();
+  }
+
+  baseTable_.clear();
+  keyExpr_ = QStringLiteral("rowid");
+  if (declared_) {
+    if (k.list < 0 || k.from < 0)
+      throw EngineError(QStringLiteral("数据集 %1 的命令不是查询").arg(name_));
+    baseTable_ = declaredTable_;
+    if (!declaredKey_.isEmpty()) keyExpr_ = QLatin1Char('[') + declaredKey_ + QLatin1Char(']');
+  } else {
+    // Compatibility: a dataset that does not declare its table is taken as
+    // editable when its text looks like a plain select of one table. Goes
+    // once the data module declares the table of each of its datasets.
+    static const QRegularExpression plain(
+        QStringLiteral(
+            R"(^\s*select\s+(\*|\[[^\]]+\](?:\s*,\s*\[[^\]]+\])*)\s+from\s+\[([^\]]+)\])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = plain.match(sql_);
+    if (m.hasMatch() && !sql_.contains(QStringLiteral(" join "), Qt::CaseInsensitive))
+      baseTable_ = m.captured(2);
+  }
+  selectSql_ = isEditable() ? buildSelect(QString(), declared_) : sql_;
+}
+
+QString Dataset::buildSelect(const QString& condition, bool tieBreak) const {
+  const Clauses& k = clauses_;
+  QString sql = QStringLiteral("select ") + keyExpr_ + QStringLiteral(" AS [") + kRowIdColumn +
+                QStringLiteral("], ") + sql_.mid(k.list, k.listEnd - k.list).trimmed() +
+                QLatin1Char(' ') + sql_.mid(k.from, k.fromEnd - k.from).trimmed();
+  const QString where =
+      k.where >= 0 ? sql_.mid(k.where, k.whereEnd - k.where).trimmed() : QString();
+  if (!where.isEmpty() && !condition.isEmpty())
+    sql += QStringLiteral(" where (") + where + QStringLiteral(") and ") + condition;
+  else if (!where.isEmpty() || !condition.isEmpty())
+    sql += QStringLiteral(" where ") + (where.isEmpty() ? condition : where);
+  const int tail = k.order >= 0 ? k.order : (k.where >= 0 ? k.whereEnd : k.fromEnd);
+  const QString rest = sql_.mid(tail).trimmed();
+  if (k.order >= 0) {
+    sql += QStringLiteral(" order by ") + sql_.mid(k.order, k.orderEnd - k.order).trimmed();
+    // Rows of equal order keys come in table order, however they are read.
+    if (tieBreak && !k.limit)
+      sql += lastDesc_ ? QStringLiteral(", rowid DESC") : QStringLiteral(", rowid");
+    sql += QLatin1Char(' ') + sql_.mid(k.orderEnd).trimmed();
+  } else {
+    if (tieBreak && !k.limit) sql += QStringLiteral(" order by rowid");
+    sql += QLatin1Char(' ') + rest;
+  }
+  return sql.trimmed();
+}
+
+QString Dataset::rowSelect() const {
+  const Clauses& k = clauses_;
+  QString sql = QStringLiteral("select ") + keyExpr_ + QStringLiteral(" AS [") + kRowIdColumn +
+                QStringLiteral("], ") + sql_.mid(k.list, k.listEnd - k.list).trimmed() +
+                QStringLiteral(" from [") + baseTable_ + QStringLiteral("] where rowid=:__rid");
+  const QString where =
+      k.where >= 0 ? sql_.mid(k.where, k.whereEnd - k.where).trimmed() : QString();
+  if (!where.isEmpty()) sql += QStringLiteral(" and (") + where + QLatin1Char(')');
+  return sql;
+}
+
+bool Dataset::pushable() const {
+  if (!declared_ || !filtered_ || !bound_) return false;
+  QString sql;
+  Params p;
+  return bound_->toSql(&sql, &p);
+}
+
+QString Dataset::selectText() const {
+  if (!pushable()) return selectSql_;
+  QString cond;
+  Params p;
+  bound_->toSql(&cond, &p);
+  return buildSelect(cond, true);
+}
+
+Params Dataset::selectParams() const {
+  Params p = params_;
+  if (pushable()) {
+    QString cond;
+    bound_->toSql(&cond, &p);
+  }
+  return p;
 }
 
 void Dataset::setParam(const QString& name, const Value& value) {
@@ -53,27 +225,74 @@ void Dataset::setParam(const QString& name, const Value& value) {
 }
 
 void Dataset::load() {
-  ResultSet rs =
-      isEditable() ? c_.selectWithRowIds(selectSql_, params_) : c_.select(selectSql_, params_);
+  QString sql = selectSql_;
+  Params p = params_;
+  pushed_ = false;
+  if (pushable()) {
+    QString cond;
+    bound_->toSql(&cond, &p);
+    sql = buildSelect(cond, true);
+    pushed_ = true;
+  }
+  ResultSet rs = isEditable() ? c_.selectWithRowIds(sql, p) : c_.select(sql, p);
   columns_ = std::move(rs.columns);
   types_ = std::move(rs.types);
   rows_ = rs.rowCount();
   cells_ = std::move(rs.cells);
   rowids_ = std::move(rs.rowids);
+  // Edits waiting for a batch update stay visible over the rows re-read.
+  if (!pending_.isEmpty())
+    for (int r = 0; r < rows_; ++r) {
+      const auto it = pending_.constFind(rowids_[size_t(r)]);
+      if (it == pending_.constEnd()) continue;
+      for (auto e = it->begin(); e != it->end(); ++e) rowPtr(r)[e.key()] = e.value();
+    }
 }
 
 void Dataset::open() {
   if (open_) close();
   if (!c_.isConnected()) throw EngineError(QStringLiteral("数据库未连接"));
+  std::exception_ptr bindError;
+  if (filtered_ && declared_) {
+    // The filter is bound before the read, to the columns the select gives.
+    const ResultSet shape = c_.describe(selectSql_, isEditable());
+    try {
+      bound_ = filter_.bind(shape.columns, shape.types);
+    } catch (const EngineError&) {
+      filtered_ = false;
+      bound_.reset();
+      bindError = std::current_exception();
+    }
+  }
+  pending_.clear();
   load();
   open_ = true;
   state_ = State::Browse;
   edits_.clear();
-  pending_.clear();
   emit opened();
-  if (filtered_) bindFilter();
+  if (filtered_ && !declared_) bindFilter();
   applyFilter();
   emit reloaded();
+  if (bindError) std::rethrow_exception(bindError);
+}
+
+void Dataset::requery() {
+  load();
+  state_ = State::Browse;
+  edits_.clear();
+  applyFilter();
+  emit reloaded();
+}
+
+void Dataset::refilter() {
+  // A declared dataset reads the matching rows; otherwise the rows in
+  // memory are narrowed.
+  if (pushable() || pushed_) {
+    requery();
+  } else {
+    applyFilter();
+    emit reloaded();
+  }
 }
 
 void Dataset::bindFilter() {
@@ -84,8 +303,7 @@ void Dataset::bindFilter() {
   } catch (...) {
     filtered_ = false;
     bound_.reset();
-    applyFilter();
-    emit reloaded();
+    refilter();
     throw;
   }
 }
@@ -101,6 +319,7 @@ void Dataset::close() {
   rowids_.shrink_to_fit();
   visible_.clear();
   rows_ = 0;
+  pushed_ = false;
   cur_ = -1;
   eof_ = true;
   state_ = State::Browse;
@@ -129,7 +348,7 @@ int Dataset::execute() {
 
 void Dataset::applyFilter() {
   visible_.clear();
-  if (filtered_ && bound_) {
+  if (memFiltered() && bound_) {
     for (int r = 0; r < rows_; ++r)
       if (bound_->matches(rowPtr(r))) visible_.push_back(r);
   }
@@ -140,7 +359,7 @@ void Dataset::applyFilter() {
 
 int Dataset::recordCount() const {
   if (!open_) return 0;
-  return filtered_ ? int(visible_.size()) : rows_;
+  return memFiltered() ? int(visible_.size()) : rows_;
 }
 
 void Dataset::setRecNo(int row) {
@@ -218,32 +437,157 @@ qint64 Dataset::rowId(int row) const {
   return isEditable() ? rowids_[size_t(rowIndex(row))] : -1;
 }
 
-void Dataset::deleteCurrent() {
-  requireEditable();
-  requireCurrent();
-  if (state_ != State::Browse) cancel();
-  const int store = rowIndex(cur_);
-  const qint64 rid = rowids_[size_t(store)];
-  c_.execute(QStringLiteral("delete from [") + baseTable_ + QStringLiteral("] where rowid=:rid"),
-             {{QStringLiteral("rid"), rid}});
-  pending_.remove(rid);
-  const int removed = cur_;
-  emit aboutToRemoveRow(removed);
+int Dataset::storeOf(qint64 rid) const {
+  for (int r = 0; r < rows_; ++r)
+    if (rowids_[size_t(r)] == rid) return r;
+  return -1;
+}
+
+int Dataset::visibleOf(int store) const {
+  if (!memFiltered()) return store;
+  const auto it = std::lower_bound(visible_.begin(), visible_.end(), store);
+  return it != visible_.end() && *it == store ? int(it - visible_.begin()) : -1;
+}
+
+void Dataset::removeStore(int store) {
+  const int removed = visibleOf(store);
+  if (removed >= 0) emit aboutToRemoveRow(removed);
   const size_t w = columns_.size();
   cells_.erase(cells_.begin() + ptrdiff_t(size_t(store) * w),
                cells_.begin() + ptrdiff_t(size_t(store + 1) * w));
   rowids_.erase(rowids_.begin() + store);
   --rows_;
-  if (filtered_) {
-    visible_.erase(visible_.begin() + removed);
+  if (memFiltered()) {
+    if (removed >= 0) visible_.erase(visible_.begin() + removed);
     for (auto& v : visible_)
       if (v > store) --v;
   }
+  if (removed < 0) return;
   emit rowRemoved(removed);
   const int n = recordCount();
-  cur_ = n == 0 ? -1 : std::min(removed, n - 1);
+  if (removed < cur_) --cur_;
+  cur_ = n == 0 ? -1 : std::min(cur_, n - 1);
   eof_ = n == 0;
   emit currentChanged(cur_);
+}
+
+void Dataset::setStoreValues(int store, const QMap<int, Value>& values) {
+  Value* row = rowPtr(store);
+  for (auto it = values.begin(); it != values.end(); ++it) row[it.key()] = it.value();
+  const int v = visibleOf(store);
+  if (v >= 0) emit rowChanged(v);
+}
+
+namespace {
+
+// SQLite's order of stored values: null, numbers, texts (dates are texts),
+// texts by their UTF-8 bytes.
+int orderCompare(const Value& a, const Value& b) {
+  const auto rank = [](const Value& v) {
+    if (v.isNull() || !v.isValid()) return 0;
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::Double:
+        return 1;
+      default:
+        return 2;
+    }
+  };
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  if (ra == 0) return 0;
+  if (ra == 1) {
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+  }
+  const auto text = [](const Value& v) { return displayText(v, ColumnType::Unknown).toUtf8(); };
+  const QByteArray x = text(a), y = text(b);
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+}  // namespace
+
+int Dataset::insertPosition(const Value* row, qint64 rid) const {
+  if (order_.empty() && clauses_.order >= 0) return rows_;  // not plain columns: at the end
+  std::vector<std::pair<int, bool>> keys;
+  for (const auto& t : order_) {
+    const int c = fieldIndex(t.column);
+    if (c < 0) return rows_;
+    keys.push_back({c, t.desc});
+  }
+  // The first stored row that sorts after the new one.
+  const auto after = [&](int r) {
+    const Value* other = rowPtr(r);
+    for (const auto& [c, desc] : keys) {
+      const int x = orderCompare(other[c], row[c]);
+      if (x != 0) return desc ? x < 0 : x > 0;
+    }
+    const qint64 o = rowids_[size_t(r)];
+    return lastDesc_ ? o < rid : o > rid;
+  };
+  int lo = 0, hi = rows_;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (after(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+void Dataset::insertStore(const std::vector<Value>& row, qint64 rid) {
+  const bool shown = !filtered_ || !bound_ || bound_->matches(row.data());
+  if (pushed_ && !shown) return;  // the rows in memory are the matching ones
+  const int pos = insertPosition(row.data(), rid);
+  cells_.insert(cells_.begin() + ptrdiff_t(size_t(pos) * columns_.size()), row.begin(), row.end());
+  rowids_.insert(rowids_.begin() + pos, rid);
+  ++rows_;
+  int at = pos;
+  if (memFiltered()) {
+    for (auto& v : visible_)
+      if (v >= pos) ++v;
+    const auto it = std::lower_bound(visible_.begin(), visible_.end(), pos);
+    at = int(it - visible_.begin());
+    if (!shown) return;  // kept, but outside the filter: nothing visible changed
+    visible_.insert(it, pos);
+  }
+  emit reloaded();
+  if (shown) cur_ = at;
+  const int n = recordCount();
+  if (cur_ >= n) cur_ = n - 1;
+  eof_ = n == 0;
+  emit currentChanged(cur_);
+}
+
+void Dataset::rowGone(qint64 rid) {
+  // The file no longer holds the row: neither does memory.
+  pending_.remove(rid);
+  const int store = storeOf(rid);
+  if (store >= 0) removeStore(store);
+  throw EngineError(kRowGone);
+}
+
+void Dataset::deleteCurrent() {
+  requireEditable();
+  requireCurrent();
+  if (state_ != State::Browse) cancel();
+  const qint64 rid = rowids_[size_t(rowIndex(cur_))];
+  const int changed =
+      c_.execute(QStringLiteral("delete from [") + baseTable_ + QStringLiteral("] where ") +
+                     keyExpr_ + QStringLiteral("=:rid"),
+                 {{QStringLiteral("rid"), rid}});
+  if (changed != 1) rowGone(rid);
+  // Memory follows once the file holds the change (at once outside a
+  // transaction; never when it rolls back).
+  c_.afterCommit([this, alive = QPointer<Dataset>(this), rid] {
+    if (!alive || !open_) return;
+    pending_.remove(rid);
+    const int store = storeOf(rid);
+    if (store >= 0) removeStore(store);
+  });
 }
 
 void Dataset::append() {
@@ -275,8 +619,8 @@ void Dataset::setField(const QString& name, const Value& v) {
   setField(i, v);
 }
 
-void Dataset::writeRow(qint64 rowid, const QMap<int, Value>& values) {
-  if (values.isEmpty()) return;
+int Dataset::writeRow(qint64 rowid, const QMap<int, Value>& values) {
+  if (values.isEmpty()) return 1;
   QString sql = QStringLiteral("update [") + baseTable_ + QStringLiteral("] set ");
   Params p;
   int k = 0;
@@ -286,9 +630,9 @@ void Dataset::writeRow(qint64 rowid, const QMap<int, Value>& values) {
     sql += QStringLiteral("[") + columns_.at(it.key()) + QStringLiteral("]=:") + pn;
     p.append({pn, it.value()});
   }
-  sql += QStringLiteral(" where rowid=:rid");
+  sql += QStringLiteral(" where ") + keyExpr_ + QStringLiteral("=:rid");
   p.append({QStringLiteral("rid"), rowid});
-  c_.execute(sql, p);
+  return c_.execute(sql, p);
 }
 
 void Dataset::post() {
@@ -313,29 +657,42 @@ void Dataset::post() {
     const qint64 rid = c_.lastInsertRowId();
     state_ = State::Browse;
     edits_.clear();
-    open();
-    for (int i = 0; i < recordCount(); ++i)
-      if (rowids_[size_t(rowIndex(i))] == rid) {
-        setRecNo(i);
-        break;
-      }
+    // Read back the new row alone, as the file holds it; a row outside the
+    // command's own condition is not one of this dataset's rows.
+    Params q = params_;
+    q.append({QStringLiteral("__rid"), rid});
+    ResultSet rs = c_.selectWithRowIds(rowSelect(), q);
+    if (rs.rowCount() == 0) return;
+    const qint64 key = rs.rowids.front();
+    c_.afterCommit([this, alive = QPointer<Dataset>(this), key, row = std::move(rs.cells)] {
+      if (alive && open_ && storeOf(key) < 0) insertStore(row, key);
+    });
     return;
   }
   if (state_ != State::Edit) return;
   requireCurrent();
   const int store = rowIndex(cur_);
   const qint64 rid = rowids_[size_t(store)];
+  const QMap<int, Value> changes = edits_;
   if (batch_) {
     auto& pend = pending_[rid];
-    for (auto it = edits_.begin(); it != edits_.end(); ++it) pend[it.key()] = it.value();
-  } else {
-    writeRow(rid, edits_);
+    for (auto it = changes.begin(); it != changes.end(); ++it) pend[it.key()] = it.value();
+    state_ = State::Browse;
+    edits_.clear();
+    setStoreValues(store, changes);
+    return;
   }
-  Value* row = rowPtr(store);
-  for (auto it = edits_.begin(); it != edits_.end(); ++it) row[it.key()] = it.value();
+  if (writeRow(rid, changes) != 1) {
+    cancel();
+    rowGone(rid);
+  }
   state_ = State::Browse;
   edits_.clear();
-  emit rowChanged(cur_);
+  c_.afterCommit([this, alive = QPointer<Dataset>(this), rid, changes] {
+    if (!alive || !open_) return;
+    const int at = storeOf(rid);
+    if (at >= 0) setStoreValues(at, changes);
+  });
 }
 
 void Dataset::cancel() {
@@ -347,8 +704,7 @@ void Dataset::setFilter(const Filter& f) {
   filter_ = f;
   if (open_ && filtered_) {
     bindFilter();
-    applyFilter();
-    emit reloaded();
+    refilter();
   } else if (open_) {
     // Check the values now, so that a bad value fails where it is set.
     bound_ = filter_.bind(columns_, types_);
@@ -359,18 +715,31 @@ void Dataset::setFiltered(bool on) {
   if (filtered_ == on) return;
   if (open_ && on) bound_ = filter_.bind(columns_, types_);
   filtered_ = on;
-  if (open_) {
-    applyFilter();
-    emit reloaded();
-  }
+  if (open_) refilter();
 }
 
 void Dataset::updateBatch() {
   if (state_ == State::Edit) post();
   if (pending_.isEmpty()) return;
-  c_.transaction([&] {
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) writeRow(it.key(), it.value());
-  });
+  qint64 gone = -1;
+  try {
+    c_.transaction([&] {
+      for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (writeRow(it.key(), it.value()) != 1) {
+          gone = it.key();
+          throw EngineError(kRowGone);
+        }
+    });
+  } catch (...) {
+    // Nothing was written; the other edits stay pending. A row that the
+    // file no longer holds leaves memory too.
+    if (gone >= 0) {
+      pending_.remove(gone);
+      const int store = storeOf(gone);
+      if (store >= 0) removeStore(store);
+    }
+    throw;
+  }
   pending_.clear();
 }
 

@@ -19,9 +19,12 @@ namespace engine {
 // queries of the data module. Rows are read into memory when the dataset
 // opens; the client-side filter narrows what is visible without re-reading.
 //
-// A dataset over a plain select of one table ("select * from [T] ...", or a
-// list of bracketed columns) is editable: it reads each row's rowid beside
-// the columns, so that delete and post address exactly that row.
+// A dataset declared over one table (setTable) is editable: it reads each
+// row's key beside the columns, so that delete and post address exactly
+// that row, and an insert reads back only the new row. When its filter is
+// on, it reads only the matching rows (the filter becomes the statement's
+// condition, with the same meaning as in memory); rows of equal order keep
+// table order. Updates and deletes that find no row fail and change nothing.
 class Dataset : public QObject {
   Q_OBJECT
 
@@ -33,6 +36,10 @@ class Dataset : public QObject {
   Connection& connection() const { return c_; }
 
   void setCommandText(const QString& sql);
+  // Declares the one table that the command text selects from, and its
+  // key: an integer primary key column (the rowid), or empty for the
+  // rowid. Only a declared dataset is editable.
+  void setTable(const QString& table, const QString& keyColumn = QString());
   const QString& commandText() const { return sql_; }
   void setParam(const QString& name, const Value& value);
   void clearParams() { params_.clear(); }
@@ -98,6 +105,13 @@ class Dataset : public QObject {
 
   bool isEditable() const { return !baseTable_.isEmpty(); }
   const QString& baseTable() const { return baseTable_; }
+  bool isDeclared() const { return declared_; }
+  // True while the rows in memory were read through the filter's condition.
+  bool readsFiltered() const { return open_ && pushed_; }
+  // The select that open() runs now, and its parameters (for tests and
+  // benchmarks: the query plan).
+  QString selectText() const;
+  Params selectParams() const;
 
  signals:
   void opened();
@@ -110,23 +124,53 @@ class Dataset : public QObject {
 
  private:
   enum class State { Browse, Insert, Edit };
+  struct Clauses {                  // top-level parts of the command text, as offsets
+    int list = -1, listEnd = -1;    // the select list
+    int from = -1, fromEnd = -1;    // "from ..." up to where / order / end
+    int where = -1, whereEnd = -1;  // the condition, without "where"
+    int order = -1, orderEnd = -1;  // the order terms, without "order by"
+    bool limit = false;
+  };
   void analyse();
+  QString buildSelect(const QString& condition, bool tieBreak) const;
+  QString rowSelect() const;  // one row by rowid, within the command's condition
+  bool pushable() const;
   void load();
+  void requery();
+  void refilter();
   void applyFilter();
   void bindFilter();
+  bool memFiltered() const { return filtered_ && !pushed_; }
+  int storeOf(qint64 rid) const;
+  int visibleOf(int store) const;
+  int insertPosition(const Value* row, qint64 rid) const;
+  void insertStore(const std::vector<Value>& row, qint64 rid);
+  void removeStore(int store);
+  void setStoreValues(int store, const QMap<int, Value>& values);
+  [[noreturn]] void rowGone(qint64 rid);
   void requireOpen() const;
   void requireCurrent() const;
   void requireEditable() const;
-  int rowIndex(int visible) const { return filtered_ ? visible_[size_t(visible)] : visible; }
+  int rowIndex(int visible) const { return memFiltered() ? visible_[size_t(visible)] : visible; }
   const Value* rowPtr(int storeRow) const { return &cells_[size_t(storeRow) * columns_.size()]; }
   Value* rowPtr(int storeRow) { return &cells_[size_t(storeRow) * columns_.size()]; }
-  void writeRow(qint64 rowid, const QMap<int, Value>& values);
+  int writeRow(qint64 rowid, const QMap<int, Value>& values);
 
   Connection& c_;
   QString name_;
   QString sql_;
   QString selectSql_;
   QString baseTable_;
+  QString keyExpr_ = QStringLiteral("rowid");
+  bool declared_ = false;
+  QString declaredTable_, declaredKey_;
+  Clauses clauses_;
+  struct OrderTerm {
+    QString column;
+    bool desc;
+  };
+  std::vector<OrderTerm> order_;  // empty when the order is not plain columns
+  bool lastDesc_ = false;
   Params params_;
   bool open_ = false;
 
@@ -140,6 +184,7 @@ class Dataset : public QObject {
   Filter filter_;
   std::shared_ptr<const Filter::Bound> bound_;
   bool filtered_ = false;
+  bool pushed_ = false;
 
   int cur_ = -1;
   bool eof_ = true;

@@ -44,9 +44,29 @@ class Filter {
 };
 
 // A filter bound to the columns of one result: evaluates a row.
+//
+// Meaning of the conditions, the same in memory and in SQL:
+// - a null never matches;
+// - text "=" ignores the case of the ASCII letters only; text ">=" / "<="
+//   compare exactly;
+// - "contains" matches the value's display text literally, ignoring case;
+// - a DATE column compares whole days, whatever time a bound carries;
+// - on a DATETIME column a bound given as a date alone ("yyyy-mm-dd" or a
+//   QDate) takes its whole day: ">=" from 00:00:00, "<=" to 23:59:59;
+// - numbers compare as numbers; a text in a number or date column matches
+//   no comparison.
 struct Filter::Bound {
   virtual ~Bound() = default;
   virtual bool matches(const Value* row) const = 0;
+  // Appends the condition as an SQL expression over the columns by name,
+  // its values as parameters (":__fN"); false when some part has no SQL
+  // form of exactly the same meaning.
+  virtual bool toSql(QString* sql, Params* params) const = 0;
 };
+
+// The text match of Op::Contains on one stored value.
+bool containsText(const Value& v, ColumnType type, const QString& text);
+// Text equality of Op::Eq: the ASCII letters compare without case.
+bool equalsText(const QString& a, const QString& b);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "engine/cell.h"
 #include "engine/error.h"
 
 namespace engine {
@@ -68,58 +69,28 @@ void Statement::run() {
   if (rc != SQLITE_DONE) c_.fail();
 }
 
-ResultSet Statement::readAll(bool rowidFirst) {
+ResultSet Statement::columns(bool rowidFirst) const {
   ResultSet rs;
   const int n = sqlite3_column_count(st_);
-  const int firstCol = rowidFirst ? 1 : 0;
   rs.types.reserve(size_t(n));
-  for (int i = firstCol; i < n; ++i) {
+  for (int i = rowidFirst ? 1 : 0; i < n; ++i) {
     rs.columns << QString::fromUtf8(sqlite3_column_name(st_, i));
     const char* decl = sqlite3_column_decltype(st_, i);
     rs.types.push_back(columnTypeFromDecl(QString::fromUtf8(decl ? decl : "")));
   }
+  return rs;
+}
+
+ResultSet Statement::readAll(bool rowidFirst) {
+  ResultSet rs = columns(rowidFirst);
+  const int n = sqlite3_column_count(st_);
+  const int firstCol = rowidFirst ? 1 : 0;
   int rc;
   while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
     if (rowidFirst) rs.rowids.push_back(sqlite3_column_int64(st_, 0));
-    for (int i = firstCol; i < n; ++i) {
-      const ColumnType t = rs.types[size_t(i - firstCol)];
-      switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_NULL:
-          rs.cells.emplace_back();
-          break;
-        case SQLITE_INTEGER: {
-          const qint64 v = sqlite3_column_int64(st_, i);
-          if (t == ColumnType::Bool)
-            rs.cells.emplace_back(v != 0);
-          else if (t == ColumnType::Money || t == ColumnType::Decimal)
-            rs.cells.emplace_back(double(v));
-          else
-            rs.cells.emplace_back(v);
-          break;
-        }
-        case SQLITE_FLOAT:
-          rs.cells.emplace_back(sqlite3_column_double(st_, i));
-          break;
-        default: {
-          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-          const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st_, i));
-          if (t == ColumnType::Date || t == ColumnType::DateTime) {
-            // Dates are the bulk of most tables: read them digit by digit,
-            // and keep a plain date as QDate, which needs no time zone.
-            QDate d;
-            QTime tm;
-            if (!parseStoredDate(s, &d, &tm))
-              rs.cells.emplace_back(s);
-            else if (t == ColumnType::Date && (!tm.isValid() || tm == QTime(0, 0)))
-              rs.cells.emplace_back(d);
-            else
-              rs.cells.emplace_back(storedDateTime(d, tm.isValid() ? tm : QTime(0, 0)));
-          } else {
-            rs.cells.emplace_back(s);
-          }
-        }
-      }
-    }
+    for (int i = firstCol; i < n; ++i)
+      rs.cells.push_back(
+          detail::decodeCell(detail::ColumnSource{st_, i}, rs.types[size_t(i - firstCol)]));
   }
   if (rc != SQLITE_DONE) c_.fail();
   return rs;

@@ -19,6 +19,8 @@ class Statement {
   void bind(const Params& params);
   void run();
   ResultSet readAll(bool rowidFirst = false);
+  // The result's column names and types, without running the statement.
+  ResultSet columns(bool rowidFirst = false) const;
 
  private:
   Connection& c_;

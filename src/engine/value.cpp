@@ -102,8 +102,9 @@ Value toColumnType(const Value& v, ColumnType type) {
       else
         dt = parseDateTime(v.toString());
       if (!dt.isValid()) conversionError(v, "日期");
-      if (type == ColumnType::Date && dt.time() == QTime(0, 0)) return Value(dt.date());
-      return Value(dt);
+      if (type == ColumnType::Date) return Value(dt.date());
+      const QTime t = dt.time();
+      return Value(storedDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second())));
     }
     case ColumnType::Bool:
       if (v.typeId() == QMetaType::QString) {

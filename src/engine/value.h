@@ -44,7 +44,16 @@ bool parseStoredDate(const QString& text, QDate* date, QTime* time);
 
 // Converts a value to the storage form of a column type; throws EngineError
 // when the value cannot be converted (for example "2026-13-45" for a date).
+// A DATE column keeps the date alone (a time of day is dropped); a DATETIME
+// keeps whole seconds.
 Value toColumnType(const Value& v, ColumnType type);
+
+// The value to bind when writing v into a column of the given type: every
+// insert and update of a typed column goes through here, so that the file
+// holds one form per type.
+inline Value storedValue(const Value& v, ColumnType type) {
+  return toColumnType(v, type);
+}
 
 // The text a grid or a report shows for a value.
 QString displayText(const Value& v, ColumnType type);
