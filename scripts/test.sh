@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
+bash scripts/check-layers.sh
 jobs=$(nproc)
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")

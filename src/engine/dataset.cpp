@@ -1,7 +1,6 @@
 #include "engine/dataset.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <exception>
 
@@ -139,17 +138,6 @@ void Dataset::analyse() {
       throw EngineError(QStringLiteral("数据集 %1 的命令不是查询").arg(name_));
     baseTable_ = declaredTable_;
     if (!declaredKey_.isEmpty()) keyExpr_ = QLatin1Char('[') + declaredKey_ + QLatin1Char(']');
-  } else {
-    // Compatibility: a dataset that does not declare its table is taken as
-    // editable when its text looks like a plain select of one table. Goes
-    // once the data module declares the table of each of its datasets.
-    static const QRegularExpression plain(
-        QStringLiteral(
-            R"(^\s*select\s+(\*|\[[^\]]+\](?:\s*,\s*\[[^\]]+\])*)\s+from\s+\[([^\]]+)\])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = plain.match(sql_);
-    if (m.hasMatch() && !sql_.contains(QStringLiteral(" join "), Qt::CaseInsensitive))
-      baseTable_ = m.captured(2);
   }
   selectSql_ = isEditable() ? buildSelect(QString(), declared_) : sql_;
 }
@@ -235,9 +223,9 @@ void Dataset::load() {
     pushed_ = true;
   }
   ResultSet rs = isEditable() ? c_.selectWithRowIds(sql, p) : c_.select(sql, p);
+  rows_ = rs.rowCount();  // before the columns move out
   columns_ = std::move(rs.columns);
   types_ = std::move(rs.types);
-  rows_ = rs.rowCount();
   cells_ = std::move(rs.cells);
   rowids_ = std::move(rs.rowids);
   // Edits waiting for a batch update stay visible over the rows re-read.

@@ -150,6 +150,7 @@ TEST_F(ConnectionTest, BatchEditsStayPendingUntilWrittenAndDisconnectClosesDatas
   engine::Dataset q(c, QStringLiteral("czqx"),
                     QStringLiteral("select [操作人员],[系统功能名称],[操作权限] from "
                                    "[工作人员操作权限] where [操作人员]=:czry"));
+  q.setTable(QStringLiteral("工作人员操作权限"));
   q.setBatchMode(true);
   q.setParam(QStringLiteral("czry"), QStringLiteral("张三"));
   q.open();
@@ -172,6 +173,7 @@ TEST_F(ConnectionTest, AppendAndEditThroughTheDataset) {
   engine::Connection c;
   c.connect(path, kKey);
   engine::Dataset ds(c, QStringLiteral("clpp"), QStringLiteral("select * from [车辆品牌]"));
+  ds.setTable(QStringLiteral("车辆品牌"), QStringLiteral("编号"));
   ds.open();
   ds.append();
   ds.setField(1, QStringLiteral("东风"));

@@ -250,15 +250,17 @@ TEST(DatasetPlan, TheMonthFilterOfACostRegisterReadsThroughTheDateIndex) {
 TEST_F(DatasetTest, AnInsertTakesItsPlaceInOrderAndShowsOnlyWithinTheFilter) {
   for (const char* d : {"2026-03-01", "2026-03-10", "2026-03-20", "2026-05-01"})
     add(QString::fromUtf8(d), Value(), QString::fromUtf8(d), Value());
-  const struct {
-    const char* name;
-    bool declare;  // else compatibility: read everything, filter in memory
-  } modes[] = {{"declared", true}, {"undeclared", false}};
+  {
+    // Only a dataset declared over its table is written through.
+    engine::Dataset undeclared(c, QStringLiteral("u"), s("select * from [t] order by [日期]"));
+    undeclared.open();
+    EXPECT_FALSE(undeclared.isEditable());
+    EXPECT_THROW(undeclared.append(), engine::EngineError);
+  }
+  const struct { const char* name; } modes[] = {{"declared"}};
   for (const auto& m : modes) {
     SCOPED_TRACE(m.name);
-    auto ds = m.declare ? declared()
-                        : std::make_unique<engine::Dataset>(c, QStringLiteral("u"),
-                                                            s("select * from [t] order by [日期]"));
+    auto ds = declared();
     ds->open();
     ds->setFilter(Filter::range(s("日期"), QDate(2026, 3, 1), QDate(2026, 3, 31)));
     ds->setFiltered(true);

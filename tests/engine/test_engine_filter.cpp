@@ -137,6 +137,7 @@ TEST_F(FilterTest, DeletingInAFilteredViewRemovesExactlyThatRow) {
   for (int i = 0; i < 6; ++i)
     add(QStringLiteral("r%1").arg(i), QStringLiteral("2026-12-0%1").arg(i + 1), QString());
   engine::Dataset ds(c, QStringLiteral("ds"), QStringLiteral("select * from [t] order by [编号]"));
+  ds.setTable(QStringLiteral("t"), QStringLiteral("编号"));
   ds.open();
   ds.setFilter(Filter::range(QStringLiteral("日期"), QDate(2026, 12, 3), QDate(2026, 12, 4)));
   ds.setFiltered(true);
