@@ -46,6 +46,7 @@ RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, Q
 
 void RegisterWindow::buildToolBar() {
   auto* bar = new QWidget(this);
+  toolPanel_ = bar;
   bar->setObjectName(QStringLiteral("toolPanel"));
   bar->setFixedHeight(72);
   const QStringList captions = {desc_.addCaption,       QStringLiteral("修改"),
@@ -80,6 +81,28 @@ void RegisterWindow::buildToolBar() {
           [this] { guarded(this, [this] { exportRecords(); }); });
   connect(buttons_[5], &QToolButton::clicked, this, [this] { close(); });
   static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+  buildExtraButtons();
+}
+
+void RegisterWindow::buildExtraButtons() {
+  qDeleteAll(extraButtons_);
+  extraButtons_.clear();
+  for (int i = 0; i < desc_.extraButtons.size(); ++i) {
+    const ExtraButton& e = desc_.extraButtons[i];
+    auto* b = new QToolButton(toolPanel_);
+    b->setText(e.caption);
+    b->setObjectName(e.caption);
+    b->setIcon(registerButtonIcon(e.caption));
+    b->setIconSize(QSize(36, 36));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setGeometry(16 + 80 * int(buttons_.size() + i), 6, 73, 60);
+    b->show();
+    auto action = e.action;
+    connect(b, &QToolButton::clicked, this,
+            [this, action] { guarded(this, [&] { action(*this); }); });
+    extraButtons_ << b;
+  }
 }
 
 void RegisterWindow::buildQueryRow() {
@@ -116,6 +139,18 @@ void RegisterWindow::buildQueryRow() {
     row->addSpacing(12);
     row->addWidget(l3);
     row->addWidget(plates_);
+    lists_.clear();
+    for (const QueryList& q : desc_.queryLists) {
+      auto* label = new QLabel(q.caption, queryRow_);
+      auto* box = new QComboBox(queryRow_);
+      box->setObjectName(q.column);
+      box->setMinimumWidth(100);
+      label->setBuddy(box);
+      row->addSpacing(12);
+      row->addWidget(label);
+      row->addWidget(box);
+      lists_ << box;
+    }
   } else {
     auto* l = new QLabel(desc_.searchPrompt, queryRow_);
     search_ = new QLineEdit(queryRow_);
@@ -129,7 +164,31 @@ void RegisterWindow::buildQueryRow() {
   row->addWidget(query_);
   row->addStretch(1);
   connect(query_, &QPushButton::clicked, this, [this] { guarded(this, [this] { runQuery(); }); });
-  static_cast<QVBoxLayout*>(layout())->addWidget(queryRow_);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, queryRow_);
+}
+
+void RegisterWindow::describe(const RegisterDescriptor& descriptor) {
+  desc_ = descriptor;
+  setWindowTitle(desc_.caption);
+  buttons_[0]->setText(desc_.addCaption);
+  buttons_[0]->setObjectName(desc_.addCaption);
+  buttons_[0]->setIcon(registerButtonIcon(desc_.addCaption));
+  buildExtraButtons();
+  delete queryRow_;
+  start_ = end_ = nullptr;
+  plates_ = nullptr;
+  search_ = nullptr;
+  buildQueryRow();
+}
+
+void RegisterWindow::fillQueryLists() {
+  for (int i = 0; i < lists_.size(); ++i) {
+    QComboBox* box = lists_[i];
+    box->clear();
+    box->addItem(desc_.queryLists[i].allText);
+    if (desc_.queryLists[i].values) box->addItems(desc_.queryLists[i].values(ctx_.dm));
+    box->setCurrentIndex(0);
+  }
 }
 
 QToolButton* RegisterWindow::button(const QString& caption) const {
@@ -151,6 +210,11 @@ engine::Filter RegisterWindow::dateRangeFilter(const QString& d1, const QString&
     return engine::Filter::range(desc_.dateColumn, QString(d1 + QStringLiteral(" 00:00:00")),
                                  QString(d2 + QStringLiteral(" 23:59:59")));
   return engine::Filter::range(desc_.dateColumn, d1, d2);
+}
+
+void RegisterWindow::openRegister(const RegisterDescriptor& descriptor) {
+  describe(descriptor);
+  openRegister();
 }
 
 void RegisterWindow::openRegister() {
@@ -179,6 +243,7 @@ void RegisterWindow::prepareOpening() {
   applyLayout();
   if (desc_.query == RegisterDescriptor::Query::DateRange) {
     fillPlateList();
+    fillQueryLists();
     const QDate today = platform::today();
     start_->setDate(QDate(today.year(), today.month(), 1));
     end_->setDate(today);
@@ -213,20 +278,24 @@ void RegisterWindow::runQuery() {
   if (plates_->currentIndex() > 0)
     parts.push_back(
         engine::Filter::cond(desc_.plateColumn, engine::Filter::Op::Eq, plates_->currentText()));
+  for (int i = 0; i < lists_.size(); ++i)
+    if (lists_[i]->currentIndex() > 0)
+      parts.push_back(engine::Filter::cond(desc_.queryLists[i].column, engine::Filter::Op::Eq,
+                                           lists_[i]->currentText()));
   ds.setFilter(engine::Filter::all(std::move(parts)));
   ds.setFiltered(true);
 }
 
 void RegisterWindow::addRecord() {
-  if (!form_) return;
-  form_->prepareAdd(CallerMode::Register);
-  form_->showForm();
+  if (!desc_.entryForm) return;
+  desc_.entryForm->prepareAdd(CallerMode::Register);
+  desc_.entryForm->showForm();
 }
 
 void RegisterWindow::modifyRecord() {
-  if (!form_) return;
-  form_->prepareChange(currentRecord(dataset()), CallerMode::Register);
-  form_->showForm();
+  if (!desc_.entryForm) return;
+  desc_.entryForm->prepareChange(currentRecord(dataset()), CallerMode::Register);
+  desc_.entryForm->showForm();
 }
 
 void RegisterWindow::deleteRecord() {
@@ -238,10 +307,10 @@ void RegisterWindow::deleteRecord() {
 }
 
 void RegisterWindow::printRecords() {
-  if (!report_) return;
+  if (!desc_.report) return;
   if (!desc_.printTitle.isEmpty())
-    report_->setTitle(ctx_.session.organisationName() + desc_.printTitle);
-  report_->preview(dataset(), this);
+    desc_.report->setTitle(ctx_.session.organisationName() + desc_.printTitle);
+  desc_.report->preview(dataset(), this);
 }
 
 void RegisterWindow::exportRecords() {

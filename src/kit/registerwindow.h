@@ -16,8 +16,29 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// What distinguishes one register from another: its dataset, its query row
-// and its grid layout. Everything else a register does is shared.
+class ListReport;
+class RecordForm;
+class RegisterWindow;
+
+// A drop-down of the query row beyond the plate list: a first entry that
+// means "all" and then the values of a list; a chosen value keeps the rows
+// whose column equals it.
+struct QueryList {
+  QString caption;  // label before it, e.g. "驾驶人员："
+  QString allText;  // e.g. "所有人员"
+  QString column;   // compared with the chosen value
+  std::function<QStringList(TtovikDMForm&)> values;
+};
+
+// A tool bar button after the six shared ones.
+struct ExtraButton {
+  QString caption;
+  std::function<void(RegisterWindow&)> action;
+};
+
+// What distinguishes one register from another: its dataset, its query row,
+// its grid layout, its entry form and report, and what it does beyond the
+// shared behaviour. Everything else a register does is shared.
 struct RegisterDescriptor {
   enum class Query { DateRange, FreeText };
 
@@ -32,6 +53,7 @@ struct RegisterDescriptor {
   bool dateTime = false;
   QString plateColumn = QStringLiteral("车牌号码");
   QString dateCaption = QStringLiteral("查询日期：");
+  QVector<QueryList> queryLists;  // after the plate list
   // Free-text kind: the prompt and the columns searched.
   QString searchPrompt;
   QStringList searchColumns;
@@ -40,15 +62,16 @@ struct RegisterDescriptor {
   // How the current row is deleted once confirmed; empty = through the
   // dataset.
   std::function<void(TtovikDMForm&, engine::Dataset&)> deleteRow;
+  // The entry form "增加" and "修改" open, and the report "打印" shows.
+  RecordForm* entryForm = nullptr;
+  ListReport* report = nullptr;
   // "打印": the report's title becomes the organisation name followed by
   // this text; empty keeps the report's designed title.
   QString printTitle;
   // Further datasets of the data module closed when the register is left.
   QVector<engine::Dataset TtovikDMForm::*> closedOnLeaving;
+  QVector<ExtraButton> extraButtons;
 };
-
-class ListReport;
-class RecordForm;
 
 // A register: a modal list window over one shared dataset with the tool
 // bar, the query row and the grid. A register window of the program is
@@ -62,6 +85,9 @@ class RegisterWindow : public QDialog {
   // The open-register sequence after the gate: open the dataset, default
   // range, titles, widths, query row, then show modally.
   void openRegister();
+  // The same with another descriptor, kept until the next one (one window
+  // serving several tables).
+  void openRegister(const RegisterDescriptor& descriptor);
   // Centre the titles and set the widths again (after a save reopened the
   // dataset).
   void applyLayout();
@@ -82,10 +108,12 @@ class RegisterWindow : public QDialog {
   // "查询": the date-range filter or the free-text search.
   void runQuery();
 
-  // The entry form that "增加" and "修改" open, and the report "打印" shows.
-  void setEntryForm(RecordForm* form) { form_ = form; }
-  void setReport(ListReport* report) { report_ = report; }
-  RecordForm* entryForm() const { return form_; }
+  // Links made once the windows exist.
+  void setEntryForm(RecordForm* form) { desc_.entryForm = form; }
+  void setReport(ListReport* report) { desc_.report = report; }
+  RecordForm* entryForm() const { return desc_.entryForm; }
+  // The drop-down of the n-th extra query list.
+  QComboBox* queryList(int n) const { return lists_.value(n); }
 
  protected:
   // Hooks for the buttons; the defaults do the shared behaviour.
@@ -107,10 +135,15 @@ class RegisterWindow : public QDialog {
   void prepareOpening();
   void buildToolBar();
   void buildQueryRow();
+  void fillQueryLists();
+  void buildExtraButtons();
+  void describe(const RegisterDescriptor& descriptor);
   engine::Filter dateRangeFilter(const QString& d1, const QString& d2) const;
 
   RegisterDescriptor desc_;
   QVector<QToolButton*> buttons_;
+  QVector<QToolButton*> extraButtons_;
+  QWidget* toolPanel_ = nullptr;
   DataGrid* grid_ = nullptr;
   QDateEdit* start_ = nullptr;
   QDateEdit* end_ = nullptr;
@@ -118,6 +151,5 @@ class RegisterWindow : public QDialog {
   QLineEdit* search_ = nullptr;
   QPushButton* query_ = nullptr;
   QWidget* queryRow_ = nullptr;
-  RecordForm* form_ = nullptr;
-  ListReport* report_ = nullptr;
+  QVector<QComboBox*> lists_;
 };

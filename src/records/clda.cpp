@@ -2,8 +2,6 @@
 
 #include "records/vehicles.h"
 
-namespace {
-
 RegisterDescriptor vehicleRegister() {
   RegisterDescriptor d;
   d.caption = QStringLiteral("车辆档案");
@@ -22,8 +20,6 @@ RegisterDescriptor vehicleRegister() {
   d.deleteRow = [](TtovikDMForm& dm, engine::Dataset& archive) { deleteVehicle(dm, archive); };
   return d;
 }
-
-}  // namespace
 
 TcldaForm::TcldaForm(AppContext& ctx, QWidget* parent)
     : RegisterWindow(ctx, vehicleRegister(), parent) {}

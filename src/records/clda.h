@@ -2,7 +2,9 @@
 
 #include "kit/registerwindow.h"
 
-// The vehicle archive register.
+// The vehicle archive register: its description, and the window.
+RegisterDescriptor vehicleRegister();
+
 class TcldaForm : public RegisterWindow {
   Q_OBJECT
 

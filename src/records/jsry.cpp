@@ -1,7 +1,5 @@
 #include "records/jsry.h"
 
-namespace {
-
 RegisterDescriptor driverRegister() {
   RegisterDescriptor d;
   d.caption = QStringLiteral("驾驶人员");
@@ -17,8 +15,6 @@ RegisterDescriptor driverRegister() {
       QStringLiteral("手机"),     QStringLiteral("家庭住址"), QStringLiteral("备注")};
   return d;
 }
-
-}  // namespace
 
 TjsryForm::TjsryForm(AppContext& ctx, QWidget* parent)
     : RegisterWindow(ctx, driverRegister(), parent) {}

@@ -2,7 +2,9 @@
 
 #include "kit/registerwindow.h"
 
-// The drivers' register.
+// The drivers' register: its description, and the window.
+RegisterDescriptor driverRegister();
+
 class TjsryForm : public RegisterWindow {
   Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "kit/choices.h"
 #include "kit/registerwindow.h"
 #include "support/fixture.h"
 
@@ -172,6 +173,64 @@ TEST_F(RegisterTest, ExportWritesTheFilteredRowsAndVisibleColumns) {
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"'=cmd|")) ||
               lines[2].startsWith(QStringLiteral("'=cmd|")))
       << lines[2].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// One window serving two tables, each with its own query lists and buttons.
+TEST_F(RegisterTest, AnotherDescriptorAtEachOpeningBringsItsOwnQueryRowAndButtons) {
+  app.exec(QStringLiteral("insert into [驾驶人员] ([姓名]) values('张三'),('李四')"));
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1')"));
+  app.exec(
+      QStringLiteral("insert into [违章记录] ([违章日期],[车牌号码],[驾驶员]) values"
+                     "('2026-12-02','京A1','张三'),('2026-12-03','京A1','李四')"));
+  RegisterDescriptor violations;
+  violations.caption = QStringLiteral("违章记录");
+  violations.dataset = &TtovikDMForm::ADODS_wzjl;
+  violations.dateColumn = QStringLiteral("违章日期");
+  violations.queryLists = {{QStringLiteral("驾驶人员："), QStringLiteral("所有人员"),
+                            QStringLiteral("驾驶员"),
+                            [](TtovikDMForm& dm) { return driverNames(dm); }}};
+  int extra = 0;
+  violations.extraButtons = {{QStringLiteral("统计"), [&](RegisterWindow&) { ++extra; }}};
+
+  RegisterWindow w(app.ctx, dispatches());
+  w.openRegister();  // no step: recorded and closed at once
+  EXPECT_EQ(w.queryList(0), nullptr);
+
+  app.doubles.modal.then([&](QDialog*) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("违章记录"));
+    QComboBox* drivers = w.queryList(0);
+    ASSERT_NE(drivers, nullptr);
+    EXPECT_EQ(drivers->itemText(0), QStringLiteral("所有人员"));
+    EXPECT_EQ(drivers->count(), 3);
+    EXPECT_EQ(w.dataset().recordCount(), 2);
+    drivers->setCurrentIndex(drivers->findText(QStringLiteral("李四")));
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    ASSERT_EQ(w.dataset().recordCount(), 1);
+    EXPECT_EQ(w.dataset().fieldText(QStringLiteral("驾驶员")), QStringLiteral("李四"));
+    drivers->setCurrentIndex(0);
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    EXPECT_EQ(w.dataset().recordCount(), 2);
+    QToolButton* b = w.findChild<QToolButton*>(QStringLiteral("统计"));
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(extra, 1);
+    w.close();
+  });
+  w.openRegister(violations);
+  EXPECT_FALSE(app.dm.ADODS_wzjl.isOpen());
+
+  // Back to the first table: its own row again, no extra list or button.
+  app.doubles.modal.then([&](QDialog*) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("出车记录"));
+    EXPECT_EQ(w.queryList(0), nullptr);
+    EXPECT_EQ(w.findChild<QToolButton*>(QStringLiteral("统计")), nullptr);
+    w.close();
+  });
+  w.openRegister(dispatches());
 }
 
 }  // namespace
