@@ -9,7 +9,7 @@ packages=(
   libsqlcipher-dev sqlcipher
   libsodium-dev
   libxlsxwriter-dev zlib1g-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-format

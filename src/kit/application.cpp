@@ -3,6 +3,22 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// The toolkit's own texts (file, folder and printer dialogs, edit menus) in
+// Simplified Chinese like the rest of the interface, whatever the locale.
+void loadToolkitTranslations(QApplication& app) {
+  auto* qt = new QTranslator(&app);
+  if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+  else
+    delete qt;
+}
+
+}  // namespace
 
 void setUpApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Lumora车辆管理系统"));
@@ -12,6 +28,7 @@ void setUpApplication(QApplication& app) {
   f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
   f.setPixelSize(12);
   app.setFont(f);
+  loadToolkitTranslations(app);
   // The resources live in a static library: register them explicitly.
   Q_INIT_RESOURCE(lumora);
   QFile style(QStringLiteral(":/style/lumora.qss"));

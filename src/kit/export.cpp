@@ -5,14 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/dataset.h"
 #include "platform/services.h"
+#include "platform/userfile.h"
 
 namespace {
 
@@ -76,18 +74,25 @@ QString lxwReason(lxw_error e) {
   return QString::fromUtf8(lxw_strerror(e));
 }
 
-bool replace(const QString& from, const QString& to, QString* error) {
-  std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                          std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
-  if (ec && error) *error = QString::fromLocal8Bit(ec.message().c_str());
-  return !ec;
+bool isMultiLine(const QString& s) {
+  return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// Pixels of a column of the given width in characters, as a spreadsheet
+// program draws it at its default font.
+int columnPixels(double characters) {
+  return int(characters * 7 + 5);
+}
+
+// A temporary file in the target's folder, for writing beside the target.
+QString besideTarget(const QFileInfo& target) {
+  return target.absoluteDir().filePath(QStringLiteral(".lumora-export-XXXXXX.tmp"));
 }
 
 }  // namespace
 
-bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
-               QString* error) {
+bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVector<int>& widths,
+               const QString& fileName, QString* error) {
   auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
@@ -96,7 +101,7 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QSt
   if (!target.absoluteDir().exists()) return fail(QStringLiteral("文件夹不存在"));
   // The workbook is written under a temporary name in the target folder and
   // renamed over the target only when complete.
-  QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".lumora-export-XXXXXX.tmp")));
+  QTemporaryFile temp(besideTarget(target));
   if (!temp.open()) return fail(temp.errorString());
   temp.close();
 
@@ -118,14 +123,22 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QSt
     format_set_num_format(date, "yyyy-mm-dd");
     lxw_format* dateTime = workbook_add_format(book.get());
     format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+    // Texts of several lines show all their lines, from the top of the cell.
+    lxw_format* wrapped = workbook_add_format(book.get());
+    format_set_text_wrap(wrapped);
+    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
 
     auto check = [&failed](lxw_error e) {
       if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e;
     };
-    std::vector<double> widths(size_t(columns.size()), 8);
+    auto writeText = [&](lxw_row_t row, lxw_col_t col, const QString& text) {
+      check(worksheet_write_string(sheet, row, col, text.toUtf8().constData(),
+                                   isMultiLine(text) ? wrapped : nullptr));
+    };
+    std::vector<double> fitted(size_t(columns.size()), 8);
     for (int c = 0; c < columns.size(); ++c) {
       const QString title = ds.fieldName(columns[c]);
-      widths[size_t(c)] = std::max(widths[size_t(c)], textWidth(title));
+      fitted[size_t(c)] = std::max(fitted[size_t(c)], textWidth(title));
       check(worksheet_write_string(sheet, 0, lxw_col_t(c), title.toUtf8().constData(), bold));
     }
     const int rows = ds.recordCount();
@@ -138,10 +151,9 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QSt
         if (v.isNull() || !v.isValid()) continue;
         const engine::ColumnType type = ds.fieldType(f);
         const QString shown = ds.displayText(r, f);
-        widths[size_t(c)] = std::max(widths[size_t(c)], std::min(60.0, textWidth(shown)));
+        fitted[size_t(c)] = std::max(fitted[size_t(c)], std::min(60.0, textWidth(shown)));
         if (isTextValue(v, type)) {
-          check(
-              worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr));
+          writeText(row, col, v.toString());
           continue;
         }
         switch (v.typeId()) {
@@ -150,7 +162,7 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QSt
             const bool dateOnly = v.typeId() == QMetaType::QDate;
             const QDateTime dt = dateOnly ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
             if (dt.date().year() < 1900) {
-              check(worksheet_write_string(sheet, row, col, shown.toUtf8().constData(), nullptr));
+              writeText(row, col, shown);
             } else {
               lxw_datetime x = toLxw(dt);
               check(worksheet_write_datetime(sheet, row, col, &x, dateOnly ? date : dateTime));
@@ -167,29 +179,57 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QSt
                                          type == engine::ColumnType::Money ? money : nullptr));
             break;
           default:
-            check(worksheet_write_string(sheet, row, col, shown.toUtf8().constData(), nullptr));
+            writeText(row, col, shown);
         }
       }
     }
-    for (int c = 0; c < columns.size(); ++c)
-      worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)] + 2, nullptr);
+    // Columns as wide as in the grid; fitted to their texts where the grid
+    // gave no width.
+    int totalPixels = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+      const lxw_col_t col = lxw_col_t(c);
+      const int given = c < widths.size() ? widths[c] : 0;
+      if (given > 0) {
+        check(worksheet_set_column_pixels(sheet, col, col, uint32_t(given), nullptr));
+        totalPixels += given;
+      } else {
+        check(worksheet_set_column(sheet, col, col, fitted[size_t(c)] + 2, nullptr));
+        totalPixels += columnPixels(fitted[size_t(c)] + 2);
+      }
+    }
+    if (!columns.isEmpty()) {
+      // On screen: the title row stays in view and filters every column.
+      worksheet_freeze_panes(sheet, 1, 0);
+      check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(rows), lxw_col_t(columns.size() - 1)));
+      // On paper: the title row on every page, all columns across one page.
+      check(worksheet_repeat_rows(sheet, 0, 0));
+    }
+    worksheet_set_paper(sheet, 9);  // A4
+    if (columns.size() > kPortraitColumnLimit || totalPixels > kPortraitWidthLimit)
+      worksheet_set_landscape(sheet);
+    else
+      worksheet_set_portrait(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
     const lxw_error closed = book.close();
     if (failed == LXW_NO_ERROR) failed = closed;
   }
   if (failed != LXW_NO_ERROR) return fail(lxwReason(failed));
   QString why;
-  if (!replace(temp.fileName(), target.absoluteFilePath(), &why)) return fail(why);
+  if (!platform::finishUserFile(temp.fileName(), target.absoluteFilePath(), &why)) return fail(why);
   temp.setAutoRemove(false);
   return true;
 }
 
 bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
               QString* error) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
     return false;
-  }
+  };
+  const QFileInfo target(fileName);
+  if (!target.absoluteDir().exists()) return fail(QStringLiteral("文件夹不存在"));
+  QTemporaryFile file(besideTarget(target));
+  if (!file.open()) return fail(file.errorString());
   QByteArray out("\xEF\xBB\xBF");
   auto line = [&out](const QStringList& fields) {
     out += fields.join(QLatin1Char(',')).toUtf8();
@@ -209,19 +249,20 @@ bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QStr
     }
     line(fields);
     if (out.size() > (1 << 20)) {
-      file.write(out);
+      if (file.write(out) != out.size()) return fail(file.errorString());
       out.clear();
     }
   }
-  file.write(out);
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
+  if (file.write(out) != out.size() || !file.flush()) return fail(file.errorString());
+  file.close();
+  QString why;
+  if (!platform::finishUserFile(file.fileName(), target.absoluteFilePath(), &why)) return fail(why);
+  file.setAutoRemove(false);
   return true;
 }
 
-bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns) {
+bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns,
+                const QVector<int>& widths) {
   if (!ds.isOpen()) return false;
   const QString base = ds.baseTable().isEmpty() ? ds.name() : ds.baseTable();
   QString chosenFilter;
@@ -237,7 +278,7 @@ bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& 
   }
   QString why;
   const bool ok = suffix == QStringLiteral("csv") ? writeCsv(ds, columns, name, &why)
-                                                  : writeXlsx(ds, columns, name, &why);
+                                                  : writeXlsx(ds, columns, widths, name, &why);
   if (!ok) {
     platform::errorBox(
         parent, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));

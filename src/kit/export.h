@@ -11,15 +11,29 @@ class Dataset;
 
 // "导出": the visible rows of a dataset (its filter applied), the given
 // columns only, column titles first, into an .xlsx workbook or a .csv file
-// that the user names. The file's extension decides the format; a name
-// without one gets ".xlsx". On success a warning box says "导出完成！"; a
-// failure shows why in an error box and leaves nothing under the chosen
-// name. Returns true when the file was written.
-bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns);
+// that the user names. widths are the grid's pixel widths of those columns
+// (a missing or non-positive width: one fitted to the texts). The file's
+// extension decides the format; a name without one gets ".xlsx". On
+// success a warning box says "导出完成！"; a failure shows why in an error
+// box and leaves nothing under the chosen name. Returns true when the file
+// was written.
+bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns,
+                const QVector<int>& widths);
 
 // The two writers behind it. Each writes beside the target and renames
-// over it when complete; false with the reason otherwise.
-bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
-               QString* error);
+// over it when complete, with the ordinary mode for new files; false with
+// the reason otherwise.
+//
+// The workbook's sheet keeps its title row in view (frozen) with a filter
+// on every column, wraps texts of several lines, and prints on A4 with the
+// title row on every page and the columns fitted to the page width, in
+// landscape when the columns are many or wider than a portrait page.
+bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVector<int>& widths,
+               const QString& fileName, QString* error);
 bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
               QString* error);
+
+// Landscape for more than this many columns, or for columns wider in all
+// than a portrait A4 page's printable width (about 660 pixels at 96 dpi).
+inline constexpr int kPortraitColumnLimit = 8;
+inline constexpr int kPortraitWidthLimit = 660;

@@ -42,19 +42,25 @@ class RealMessages final : public MessageService {
   }
 };
 
+// Qt's own dialogs, which speak the interface's Chinese; a desktop's native
+// dialog would follow the machine's locale instead.
 class RealFiles final : public FileDialogService {
  public:
   QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                    const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, kOwn);
   }
   QString saveFile(QWidget* parent, const QString& caption, const QString& suggested,
                    const QString& filter, QString* chosenFilter) override {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, chosenFilter);
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, chosenFilter, kOwn);
   }
   QString folder(QWidget* parent, const QString& caption, const QString& start) override {
-    return QFileDialog::getExistingDirectory(parent, caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, start,
+                                             QFileDialog::ShowDirsOnly | kOwn);
   }
+
+ private:
+  static constexpr QFileDialog::Option kOwn = QFileDialog::DontUseNativeDialog;
 };
 
 class RealModal final : public ModalService {

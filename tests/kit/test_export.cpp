@@ -1,7 +1,9 @@
 // "导出": the visible rows and chosen columns of a dataset into .csv and
-// .xlsx files, texts that look like formulas kept as texts, and failed
-// writes that leave nothing behind.
+// .xlsx files, texts that look like formulas kept as texts, a sheet set up
+// for screen and paper, files colleagues can open, and failed writes that
+// leave nothing behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,51 @@ QMap<QString, Cell> sheetCells(const QString& path, QString* numberFormats = nul
   return cells;
 }
 
+// The attributes of every element with the given name in a part of a workbook.
+QList<QXmlStreamAttributes> elements(const QByteArray& xml, QStringView name) {
+  QList<QXmlStreamAttributes> found;
+  QXmlStreamReader r(xml);
+  while (!r.atEnd())
+    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == name) found << r.attributes();
+  return found;
+}
+
+// Whether the cell style with the given index (s attribute) wraps its text.
+bool styleWraps(const QByteArray& stylesXml, int style) {
+  QXmlStreamReader r(stylesXml);
+  bool inCellXfs = false;
+  int index = -1;
+  while (!r.atEnd()) {
+    const QXmlStreamReader::TokenType t = r.readNext();
+    if (t == QXmlStreamReader::EndElement && r.name() == u"cellXfs") inCellXfs = false;
+    if (t != QXmlStreamReader::StartElement) continue;
+    if (r.name() == u"cellXfs") inCellXfs = true;
+    if (!inCellXfs) continue;
+    if (r.name() == u"xf") ++index;
+    if (r.name() == u"alignment" && index == style)
+      return r.attributes().value(QStringLiteral("wrapText")) == u"1";
+  }
+  return false;
+}
+
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return ~0u;
+  return unsigned(st.st_mode & 07777);
+}
+
+// Sets the umask for one test and puts the previous one back.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+  ~Umask() { ::umask(previous_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
 class ExportTest : public testsupport::AppTest {
  protected:
   void SetUp() override {
@@ -89,7 +136,7 @@ class ExportTest : public testsupport::AppTest {
   engine::Dataset& ds() { return app.dm.ADODS_rlfy; }
   bool exportTo(const QString& name) {
     app.doubles.files.next.push_back(name);
-    return exportRows(nullptr, ds(), columns);
+    return exportRows(nullptr, ds(), columns, widths);
   }
   QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
   QStringList folderEntries() const {
@@ -98,6 +145,7 @@ class ExportTest : public testsupport::AppTest {
 
   QTemporaryDir folder;
   QVector<int> columns;
+  QVector<int> widths{90, 80, 70, 60, 150};  // the grid's, in pixels
 };
 
 TEST_F(ExportTest, CsvHoldsTheVisibleRowsWithFormulaTextsDefused) {
@@ -167,6 +215,133 @@ TEST_F(ExportTest, XlsxKeepsNumbersDatesAndTextsAsTheirOwnKinds) {
     EXPECT_EQ(c.type, QStringLiteral("s")) << t.ref;
     EXPECT_EQ(c.value, QString::fromUtf8(t.text)) << t.ref;
   }
+}
+
+TEST_F(ExportTest, XlsxWrapsTextsOfSeveralLines) {
+  const QString file = path(QStringLiteral("加油.xlsx"));
+  ASSERT_TRUE(exportTo(file));
+  const QByteArray styles = testsupport::readZip(file).value(QStringLiteral("xl/styles.xml"));
+  const QMap<QString, Cell> cells = sheetCells(file);
+  // "带,逗号和"引号"\n第二行": both lines shown.
+  EXPECT_TRUE(styleWraps(styles, cells.value(QStringLiteral("E5")).style));
+  // Single-line texts keep the plain style.
+  for (const char* ref : {"B2", "E2", "E3", "E4", "A1"})
+    EXPECT_FALSE(styleWraps(styles, cells.value(QString::fromUtf8(ref)).style)) << ref;
+}
+
+TEST_F(ExportTest, XlsxSheetKeepsTitlesInViewFiltersAndPrintsThemOnEveryPage) {
+  const QString file = path(QStringLiteral("加油.xlsx"));
+  ASSERT_TRUE(exportTo(file));
+  const QMap<QString, QByteArray> zip = testsupport::readZip(file);
+  const QByteArray sheet = zip.value(QStringLiteral("xl/worksheets/sheet1.xml"));
+
+  // The title row stays in view while scrolling.
+  const QList<QXmlStreamAttributes> panes = elements(sheet, u"pane");
+  ASSERT_EQ(panes.size(), 1);
+  EXPECT_EQ(panes[0].value(QStringLiteral("state")), u"frozen");
+  EXPECT_EQ(panes[0].value(QStringLiteral("ySplit")), u"1");
+  EXPECT_EQ(panes[0].value(QStringLiteral("topLeftCell")), u"A2");
+  EXPECT_TRUE(panes[0].value(QStringLiteral("xSplit")).isEmpty());
+
+  // A filter over the titles and the four rows.
+  const QList<QXmlStreamAttributes> filters = elements(sheet, u"autoFilter");
+  ASSERT_EQ(filters.size(), 1);
+  EXPECT_EQ(filters[0].value(QStringLiteral("ref")), u"A1:E5");
+
+  // The title row repeats on every printed page.
+  QXmlStreamReader book(zip.value(QStringLiteral("xl/workbook.xml")));
+  QString printTitles;
+  while (!book.atEnd())
+    if (book.readNext() == QXmlStreamReader::StartElement && book.name() == u"definedName" &&
+        book.attributes().value(QStringLiteral("name")) == u"_xlnm.Print_Titles")
+      printTitles = book.readElementText();
+  EXPECT_EQ(printTitles, QStringLiteral("'燃料费用'!$1:$1"));
+
+  // A4, all columns across one page, as many pages down as needed.
+  const QList<QXmlStreamAttributes> setup = elements(sheet, u"pageSetup");
+  ASSERT_EQ(setup.size(), 1);
+  EXPECT_EQ(setup[0].value(QStringLiteral("paperSize")), u"9");
+  const QStringView fitToWidth = setup[0].value(QStringLiteral("fitToWidth"));
+  EXPECT_TRUE(fitToWidth.isEmpty() || fitToWidth == u"1") << fitToWidth.toString().toStdString();
+  EXPECT_EQ(setup[0].value(QStringLiteral("fitToHeight")), u"0");
+  const QList<QXmlStreamAttributes> fit = elements(sheet, u"pageSetUpPr");
+  ASSERT_EQ(fit.size(), 1);
+  EXPECT_EQ(fit[0].value(QStringLiteral("fitToPage")), u"1");
+}
+
+TEST_F(ExportTest, XlsxColumnsAreAsWideAsInTheGridAndTurnThePageWhenMany) {
+  struct Case {
+    const char* name;
+    QVector<int> widths;
+    int columns;  // the grid's five, repeated
+    const char* orientation;
+  };
+  const Case cases[] = {
+      {"five narrow columns", {90, 80, 70, 60, 150}, 5, "portrait"},
+      {"five columns wider than a portrait page", {200, 120, 120, 120, 200}, 5, "landscape"},
+      {"nine narrow columns", {40, 40, 40, 40, 40, 40, 40, 40, 40}, 9, "landscape"},
+      {"eight narrow columns", {40, 40, 40, 40, 40, 40, 40, 40}, 8, "portrait"},
+  };
+  const QVector<int> grid = columns;
+  for (const Case& c : cases) {
+    columns.clear();
+    for (int i = 0; i < c.columns; ++i) columns << grid[i % grid.size()];
+    widths = c.widths;
+    const QString file = path(QString::fromUtf8(c.name) + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(exportTo(file)) << c.name;
+    const QByteArray sheet =
+        testsupport::readZip(file).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+
+    const QList<QXmlStreamAttributes> cols = elements(sheet, u"col");
+    ASSERT_EQ(cols.size(), c.columns) << c.name;
+    for (int i = 0; i < c.columns; ++i) {
+      EXPECT_EQ(cols[i].value(QStringLiteral("min")).toInt(), i + 1) << c.name;
+      // Stored in characters of the default font (7 pixels), margins included.
+      const double width = cols[i].value(QStringLiteral("width")).toDouble();
+      EXPECT_EQ(qRound(width * 7), c.widths[i]) << c.name << " column " << i;
+    }
+    const QList<QXmlStreamAttributes> setup = elements(sheet, u"pageSetup");
+    ASSERT_EQ(setup.size(), 1) << c.name;
+    EXPECT_EQ(setup[0].value(QStringLiteral("orientation")), QString::fromUtf8(c.orientation))
+        << c.name;
+  }
+}
+
+TEST_F(ExportTest, XlsxWithoutGridWidthsFitsColumnsToTheirTexts) {
+  widths.clear();
+  const QString file = path(QStringLiteral("加油.xlsx"));
+  ASSERT_TRUE(exportTo(file));
+  const QList<QXmlStreamAttributes> cols = elements(
+      testsupport::readZip(file).value(QStringLiteral("xl/worksheets/sheet1.xml")), u"col");
+  ASSERT_EQ(cols.size(), 5);
+  // "2026-12-01" and two characters to spare, 7 pixels each plus 5 of margin.
+  EXPECT_EQ(qRound(cols[0].value(QStringLiteral("width")).toDouble() * 7), 12 * 7 + 5);
+  // 备注's longest text is wider than the eight-character minimum.
+  EXPECT_GT(cols[4].value(QStringLiteral("width")).toDouble(), 20.0);
+}
+
+TEST_F(ExportTest, ExportedFilesGetTheOrdinaryModeForNewFiles) {
+  struct Case {
+    const char* name;
+    bool targetExists;
+  };
+  const Umask mask(022);
+  for (const char* suffix : {".xlsx", ".csv"}) {
+    for (const Case& c : {Case{"new file", false}, Case{"over a private file", true}}) {
+      const QString file = path(QStringLiteral("加油") + QString::fromUtf8(suffix));
+      QFile::remove(file);
+      if (c.targetExists) {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.close();
+        ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+      }
+      ASSERT_TRUE(exportTo(file)) << suffix << " " << c.name;
+      EXPECT_EQ(modeOf(file), 0644u) << suffix << " " << c.name;
+    }
+  }
+  EXPECT_EQ(folderEntries(),
+            (QStringList{QStringLiteral("加油.csv"), QStringLiteral("加油.xlsx")}));
 }
 
 TEST_F(ExportTest, ExportOverwritesAnEarlierFile) {
