@@ -258,7 +258,8 @@ TEST(ReportRender, TableWiderThanThePaperIsNarrowedInProportion) {
     EXPECT_NEAR(headings[i]->rect.width(), l.columns[i].widthMm * scale, kEps) << i;
   // On A4 the designed widths stand.
   l.paperMm = QSizeF(210, 297);
-  const auto a4 = itemsOf(reports::render(l, vehicleRows(l, 2)).pages[0], Role::Heading);
+  const reports::RenderedReport onA4 = reports::render(l, vehicleRows(l, 2));
+  const auto a4 = itemsOf(onA4.pages[0], Role::Heading);
   for (size_t i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(a4[i]->rect.width(), l.columns[i].widthMm);
 }
 
