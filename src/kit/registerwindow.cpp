@@ -231,15 +231,18 @@ void RegisterWindow::openRegister() {
 void RegisterWindow::prepareOpening() {
   engine::Dataset& ds = dataset();
   grid_->bind(&ds);
-  ds.open();
   if (desc_.query == RegisterDescriptor::Query::DateRange) {
+    // The default range is in place before the dataset opens, so that only
+    // the rows it shows are read.
     const QDate today = platform::today();
     const QDate first(today.year(), today.month(), 1);
+    ds.close();
     ds.setFiltered(false);
     ds.setFilter(
         dateRangeFilter(first.toString(engine::kDateFormat), today.toString(engine::kDateFormat)));
     ds.setFiltered(true);
   }
+  ds.open();
   applyLayout();
   if (desc_.query == RegisterDescriptor::Query::DateRange) {
     fillPlateList();
@@ -265,10 +268,14 @@ void RegisterWindow::refreshAfterSave() {
 void RegisterWindow::runQuery() {
   engine::Dataset& ds = dataset();
   if (!ds.isOpen()) return;
-  ds.setFiltered(false);
+  // The new filter replaces the old one in one read: switching the filter
+  // off first would read the whole table for nothing.
   if (desc_.query == RegisterDescriptor::Query::FreeText) {
     const QString text = search_->text().trimmed();
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) {
+      ds.setFiltered(false);
+      return;
+    }
     ds.setFilter(engine::Filter::containsAny(desc_.searchColumns, text));
     ds.setFiltered(true);
     return;
@@ -326,8 +333,8 @@ void RegisterWindow::exportRecords() {
 
 void RegisterWindow::leave() {
   engine::Dataset& ds = dataset();
+  ds.close();  // before the filter goes, so that nothing is read again
   ds.setFiltered(false);
-  ds.close();
   for (auto member : desc_.closedOnLeaving) (ctx_.dm.*member).close();
 }
 

@@ -1,0 +1,71 @@
+// One whole process for timing from outside (farm-bench) beside the shell:
+//   bench_register_process FILE TODAY [--save]
+// connects to FILE, runs the fuel register's open-register sequence with
+// its default month filter (the first of TODAY's month to TODAY), paints
+// the grid and leaves; --save first writes one row as an entry form does
+// (a parameterised insert) and refreshes the register, as after a save.
+// The key is the default key; it is never printed.
+#include <QApplication>
+#include <cstdio>
+
+#include "engine/error.h"
+#include "kit/registerwindow.h"
+#include "kit/tovikDM.h"
+#include "logic/settings.h"
+#include "platform/testing.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  const QDate today = args.size() >= 2 ? QDate::fromString(args[1], engine::kDateFormat) : QDate();
+  if (!today.isValid()) {
+    std::fprintf(stderr, "usage: bench_register_process FILE TODAY [--save]\n");
+    return 2;
+  }
+  const bool save = args.contains(QStringLiteral("--save"));
+  platform::testing::Doubles doubles;
+  doubles.clock.time = QDateTime(today, QTime(12, 0));
+  logic::Settings settings(QString{});
+  TtovikDMForm dm;
+  Session session;
+  AppContext ctx{dm, session, logic::ProgramPaths::fromExecutable(args[0]), settings, {}};
+  int shown = 0;
+  try {
+    dm.connect(args[0], settings.databaseKey());
+    RegisterDescriptor d;
+    d.caption = QStringLiteral("加油费用");
+    d.dataset = &TtovikDMForm::ADODS_rlfy;
+    d.widths = {0, 100, 100, 100, 100, 200};
+    d.dateColumn = QStringLiteral("日期");
+    RegisterWindow w(ctx, d);
+    doubles.modal.then([&](QDialog*) {
+      w.repaint();
+      QApplication::processEvents();
+      if (save) {
+        engine::Dataset& q = dm.ADOQ_change;
+        q.setCommandText(
+            QStringLiteral("insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量],[备注]) "
+                           "values(:rq,:cphm,:je,:yyl,:bz)"));
+        q.clearParams();
+        q.setParam(QStringLiteral("rq"), today);
+        q.setParam(QStringLiteral("cphm"), QStringLiteral("测A00000"));
+        q.setParam(QStringLiteral("je"), 1.0);
+        q.setParam(QStringLiteral("yyl"), 1.0);
+        q.setParam(QStringLiteral("bz"), QString());
+        q.execute();
+        w.refreshAfterSave();
+        w.repaint();
+        QApplication::processEvents();
+      }
+      shown = w.grid()->model()->rowCount();
+      w.close();
+    });
+    w.openRegister();
+  } catch (const engine::EngineError& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    return 1;
+  }
+  std::printf("%d rows shown\n", shown);
+  return 0;
+}
