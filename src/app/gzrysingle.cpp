@@ -70,8 +70,13 @@ void TgzrysingleForm::confirm() {
     return;
   }
   try {
-    engine::Dataset& same = ctx_.dm.ADOQ_findsamery;
+    // A name that differs from an existing one only in the case of Latin
+    // letters is the same operator.
+    engine::Dataset& same = ctx_.dm.ADOQ_change;
     same.close();
+    same.setCommandText(
+        QStringLiteral("select [操作人员] from [操作人员] where [操作人员]=:czry COLLATE NOCASE"));
+    same.clearParams();
     same.setParam(QStringLiteral("czry"), name);
     same.open();
     const bool exists = !same.isEmpty();

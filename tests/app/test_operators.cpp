@@ -209,6 +209,7 @@ TEST_F(OperatorsTest, PendingChangesAreWrittenOnSwitchingOperatorAndOnAdding) {
 
 TEST_F(OperatorsTest, AddDialogChecksInOrderAndWritesNothingOnAFailure) {
   arrangeOperator(QStringLiteral("李四"));
+  arrangeOperator(QStringLiteral("Zhang"));
   struct Case {
     const char* name;
     const char* password;
@@ -225,6 +226,7 @@ TEST_F(OperatorsTest, AddDialogChecksInOrderAndWritesNothingOnAFailure) {
       {"新人", "  ", "", "操作密码不能为空！", "新人", "  ", "", 1},
       {" 李四 ", "a", "b", "请输入不同的操作人员！", "", "", "", 0},
       {"超级用户", "a", "a", "请输入不同的操作人员！", "", "", "", 0},
+      {"zHANG", "a", "a", "请输入不同的操作人员！", "", "", "", 0},
       {"新人", "a", "b", "两次密码不同,请重新输入！", "新人", "", "", 1},
   };
   const qint64 operators = app.count(QStringLiteral("操作人员"));
