@@ -12,28 +12,18 @@
 #include "app/xtjs.h"
 #include "platform/services.h"
 
-namespace {
-
-template <class W>
-W* keep(std::vector<std::unique_ptr<QObject>>& owned, W* w) {
-  owned.emplace_back(w);
-  return w;
-}
-
-}  // namespace
-
 AppWindows::AppWindows(AppContext& ctx) {
   // Each constructor may read data: the connection is open before this runs.
-  login = keep(owned_, new TLoginForm(ctx));
-  main = keep(owned_, new TmainForm(ctx));
-  xtjs = keep(owned_, new TxtjsForm(ctx));
-  bqxx = keep(owned_, new TbqxxForm(ctx));
-  userinfo = keep(owned_, new TuserinfoForm(ctx));
-  czsz = keep(owned_, new TczszForm(ctx));
-  gzrysingle = keep(owned_, new TgzrysingleForm(ctx));
-  relogin = keep(owned_, new TreloginForm(ctx));
-  changemm = keep(owned_, new TchangemmForm(ctx));
-  srf = keep(owned_, new TsrfForm(ctx));
+  login = keep(new TLoginForm(ctx));
+  main = keep(new TmainForm(ctx));
+  xtjs = keep(new TxtjsForm(ctx));
+  bqxx = keep(new TbqxxForm(ctx));
+  userinfo = keep(new TuserinfoForm(ctx));
+  czsz = keep(new TczszForm(ctx));
+  gzrysingle = keep(new TgzrysingleForm(ctx));
+  relogin = keep(new TreloginForm(ctx));
+  changemm = keep(new TchangemmForm(ctx));
+  srf = keep(new TsrfForm(ctx));
 
   login->setMainWindow(main);
   main->setLoginWindow(login);
@@ -50,15 +40,4 @@ AppWindows::AppWindows(AppContext& ctx) {
       QStringLiteral("用户信息"), [w = userinfo] { w->run(); }, true);
   c.setAction(
       QStringLiteral("重新登陆"), [w = relogin] { w->run(); }, true);
-}
-
-AppWindows::~AppWindows() {
-  // Destroy in reverse creation order.
-  while (!owned_.empty()) owned_.pop_back();
-}
-
-std::vector<QObject*> AppWindows::all() const {
-  std::vector<QObject*> out;
-  for (const auto& w : owned_) out.push_back(w.get());
-  return out;
 }

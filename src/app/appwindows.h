@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QObject>
-#include <memory>
-#include <vector>
-
 #include "kit/context.h"
+#include "kit/windowset.h"
 
 class TLoginForm;
 class TmainForm;
@@ -20,11 +17,8 @@ class TsrfForm;
 // The windows of the application core, created once in the program's
 // order (the login window first, then the hidden main window) and linked
 // among themselves, the main window's commands of this subsystem included.
-struct AppWindows {
+struct AppWindows : WindowSet {
   explicit AppWindows(AppContext& ctx);
-  ~AppWindows();
-  AppWindows(const AppWindows&) = delete;
-  AppWindows& operator=(const AppWindows&) = delete;
 
   TLoginForm* login = nullptr;
   TmainForm* main = nullptr;
@@ -36,9 +30,4 @@ struct AppWindows {
   TreloginForm* relogin = nullptr;
   TchangemmForm* changemm = nullptr;
   TsrfForm* srf = nullptr;
-
-  std::vector<QObject*> all() const;
-
- private:
-  std::vector<std::unique_ptr<QObject>> owned_;
 };

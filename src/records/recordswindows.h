@@ -1,11 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include <QObject>
-
 #include "kit/context.h"
+#include "kit/windowset.h"
 
 class TcldaForm;
 class TcldaszForm;
@@ -21,11 +17,8 @@ class VehiclePicker;
 // The windows of the vehicle and driver records, created once in the
 // program's order and linked among themselves: each register to its entry
 // form and report, the vehicle entry form to its lookup window.
-struct RecordsWindows {
+struct RecordsWindows : WindowSet {
   explicit RecordsWindows(AppContext& ctx);
-  ~RecordsWindows();
-  RecordsWindows(const RecordsWindows&) = delete;
-  RecordsWindows& operator=(const RecordsWindows&) = delete;
 
   TcldaForm* clda = nullptr;
   TcldaszForm* cldasz = nullptr;
@@ -39,9 +32,4 @@ struct RecordsWindows {
 
   // The picker as other subsystems see it.
   VehiclePicker* picker() const;
-  // Every window, in creation order.
-  std::vector<QObject*> all() const;
-
- private:
-  std::vector<std::unique_ptr<QObject>> owned_;
 };
