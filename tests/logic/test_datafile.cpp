@@ -70,6 +70,18 @@ TEST_F(DataFileLockTest, LockOfARunningProgramIsKeptHoweverOld) {
   EXPECT_TRUE(QFile::exists(lockFile()));
 }
 
+// A program that keeps out of memory dumps hides its name from other
+// processes of the user: its lock then looks stale by name, yet is held.
+TEST_F(DataFileLockTest, HeldLockIsKeptEvenWhenItsProgramCannotBeNamed) {
+  logic::DataFileLock first(dataFile());
+  ASSERT_TRUE(first.take().ok());
+  writeLock(QCoreApplication::applicationPid(), QStringLiteral("/ERROR/"));
+  logic::DataFileLock second(dataFile());
+  EXPECT_EQ(second.take().problem, logic::DataFileProblem::InUse);
+  EXPECT_TRUE(first.isTaken());
+  EXPECT_TRUE(QFile::exists(lockFile()));
+}
+
 TEST_F(DataFileLockTest, FolderThatCannotBeWrittenIsSaid) {
   // Root writes whatever the permission bits say; the immutable attribute
   // stops it too.
