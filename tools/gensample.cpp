@@ -1,5 +1,5 @@
 // Writes a new data file filled with sample records.
-//   gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd] path/to/car.cld
+//   gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd] [--] path
 // N vehicles and N drivers, M rows in each movement and cost table and in
 // 车辆预警, dates over the K months (default 24) up to today. The same
 // arguments give the same rows. The file is keyed with the default key,
@@ -18,15 +18,20 @@
 #include "logic/sampledata.h"
 #include "logic/schema.h"
 #include "logic/settings.h"
+#include "options.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: gensample --vehicles N --rows M [--seed S] [--months K] "
-               "[--today yyyy-MM-dd] path\n");
-  return 2;
-}
+const char kUsage[] =
+    "usage: gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd]\n"
+    "                 [--] path/to/car.cld\n"
+    "Writes a new data file filled with sample records (never over a file).\n"
+    "  --vehicles N  vehicles and drivers (at least 1)\n"
+    "  --rows M      rows in each movement and cost table and in 车辆预警\n"
+    "  --seed S      the seed of the generator (default 1)\n"
+    "  --months K    months of dates up to today (default 24)\n"
+    "  --today D     the last date (default: today)\n"
+    "  --help        this text\n";
 
 std::optional<qint64> number(const QString& s, qint64 min) {
   bool ok = false;
@@ -39,34 +44,31 @@ std::optional<qint64> number(const QString& s, qint64 min) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
+  const QString vehicles = QStringLiteral("--vehicles"), rows = QStringLiteral("--rows"),
+                seed = QStringLiteral("--seed"), months = QStringLiteral("--months"),
+                today = QStringLiteral("--today");
+  ToolOptions options("gensample", kUsage, app.arguments().mid(1),
+                      {vehicles, rows, seed, months, today}, {});
+  if (!options.ok()) return options.status();
+  if (!options.has(vehicles) || !options.has(rows))
+    return options.fail(QStringLiteral("--vehicles and --rows are needed"));
+  if (options.paths.size() != 1) return options.fail(QStringLiteral("one data file expected"));
+  const QString path = options.paths.first();
   logic::SampleOptions o;
-  bool haveVehicles = false, haveRows = false;
-  QString path;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    std::optional<qint64> v;
-    if (a == QStringLiteral("--vehicles") && hasValue && (v = number(args[++i], 1))) {
-      o.vehicles = int(*v);
-      haveVehicles = true;
-    } else if (a == QStringLiteral("--rows") && hasValue && (v = number(args[++i], 0))) {
-      o.rows = int(*v);
-      haveRows = true;
-    } else if (a == QStringLiteral("--seed") && hasValue && (v = number(args[++i], 0))) {
-      o.seed = std::uint32_t(*v);
-    } else if (a == QStringLiteral("--months") && hasValue && (v = number(args[++i], 1))) {
-      o.months = int(*v);
-    } else if (a == QStringLiteral("--today") && hasValue) {
-      o.today = QDate::fromString(args[++i], engine::kDateFormat);
-      if (!o.today.isValid()) return usage();
-    } else if (!a.startsWith(QLatin1Char('-')) && path.isEmpty()) {
-      path = a;
-    } else {
-      return usage();
-    }
+  // A number given for name, at least min, into target; false when it is none.
+  const auto read = [&](const QString& name, qint64 min, auto& target) {
+    if (!options.has(name)) return true;
+    const auto v = number(options.value(name), min);
+    if (v) target = std::remove_reference_t<decltype(target)>(*v);
+    return v.has_value();
+  };
+  if (!read(vehicles, 1, o.vehicles) || !read(rows, 0, o.rows) || !read(seed, 0, o.seed) ||
+      !read(months, 1, o.months))
+    return options.fail(QStringLiteral("--vehicles, --rows, --seed and --months need numbers"));
+  if (options.has(today)) {
+    o.today = QDate::fromString(options.value(today), engine::kDateFormat);
+    if (!o.today.isValid()) return options.fail(QStringLiteral("--today needs a date yyyy-MM-dd"));
   }
-  if (!haveVehicles || !haveRows || path.isEmpty()) return usage();
   if (QFileInfo::exists(path)) {
     std::fprintf(stderr, "gensample: %s exists; not overwritten\n", qPrintable(path));
     return 1;

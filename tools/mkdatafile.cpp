@@ -1,5 +1,5 @@
 // Writes a fresh data file: the schema of every table and the initial data.
-//   mkdatafile [--if-missing] [--ini settings.INI] path/to/car.cld
+//   mkdatafile [--if-missing] [--ini settings.INI] [--] path/to/car.cld
 // The key and the initial password of 超级用户 come from the settings file
 // when given (else their defaults); neither is printed.
 #include <QCoreApplication>
@@ -10,24 +10,28 @@
 #include "engine/error.h"
 #include "logic/schema.h"
 #include "logic/settings.h"
+#include "options.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: mkdatafile [--if-missing] [--ini settings.INI] [--] path/to/car.cld\n"
+    "Writes a fresh data file: the schema of every table and the initial data.\n"
+    "  --if-missing  do nothing when the file exists (else it is refused)\n"
+    "  --ini file    the settings file with the key and the initial password\n"
+    "  --help        this text\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  bool ifMissing = false;
-  QString ini, path;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--if-missing"))
-      ifMissing = true;
-    else if (args[i] == QStringLiteral("--ini") && i + 1 < args.size())
-      ini = args[++i];
-    else
-      path = args[i];
-  }
-  if (path.isEmpty()) {
-    std::fprintf(stderr, "usage: mkdatafile [--if-missing] [--ini file] path\n");
-    return 2;
-  }
+  ToolOptions options("mkdatafile", kUsage, app.arguments().mid(1), {QStringLiteral("--ini")},
+                      {QStringLiteral("--if-missing")});
+  if (!options.ok()) return options.status();
+  if (options.paths.size() != 1) return options.fail(QStringLiteral("one data file expected"));
+  const bool ifMissing = options.has(QStringLiteral("--if-missing"));
+  const QString ini = options.value(QStringLiteral("--ini"));
+  const QString path = options.paths.first();
   if (QFileInfo::exists(path)) {
     if (ifMissing) return 0;
     std::fprintf(stderr, "mkdatafile: %s exists; not overwritten\n", qPrintable(path));

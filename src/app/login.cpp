@@ -21,6 +21,16 @@
 #include "platform/services.h"
 #include "platform/windowframe.h"
 
+namespace {
+
+// setText, unlike clear, also drops the undo history, which would keep the
+// typed characters.
+void clearPassword(QLineEdit* box) {
+  box->setText(QString());
+}
+
+}  // namespace
+
 TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent),
       ctx_(ctx),
@@ -107,7 +117,7 @@ void TLoginForm::fillOperators() {
     operators_->setCurrentIndex(0);
     ctx_.session.setSignedInOperator(operators_->itemText(0));
   }
-  password_->clear();
+  clearPassword(password_);
 }
 
 void TLoginForm::logIn() {
@@ -134,13 +144,13 @@ bool TLoginForm::checkPassword() {
       return false;
     case PasswordCheck::Wrong:
       platform::errorBox(this, QStringLiteral("您输入的密码不对，不能登陆！"));
-      password_->clear();
+      clearPassword(password_);
       password_->setFocus();
       return false;
     case PasswordCheck::Right:
       break;
   }
-  password_->clear();
+  clearPassword(password_);
   return true;
 }
 

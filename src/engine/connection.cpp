@@ -28,12 +28,33 @@ QString sqliteMessage(sqlite3* db) {
   return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+ErrorKind kindOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+      return ErrorKind::NotADatabase;
+    case SQLITE_CORRUPT:
+      return ErrorKind::Corrupt;
+    case SQLITE_READONLY:
+      return ErrorKind::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ErrorKind::Busy;
+    case SQLITE_CANTOPEN:
+      return ErrorKind::CannotOpen;
+    case SQLITE_IOERR:
+      return ErrorKind::IoError;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
 void pragma(sqlite3* db, const char* sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : "pragma failed");
     sqlite3_free(err);
-    throw EngineError(msg);
+    throw EngineError(msg, kindOf(rc));
   }
 }
 
@@ -62,10 +83,11 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
   // One connection on the one user-interface thread: no per-call locking.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   const QByteArray p = path.toUtf8();
-  if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
+  const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
     const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
     sqlite3_close_v2(db);
-    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, msg));
+    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, msg), kindOf(rc), msg);
   }
   try {
     applyKey(db, key);
@@ -73,7 +95,8 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
     pragma(db, "select count(*) from sqlite_master");
   } catch (const EngineError& e) {
     sqlite3_close_v2(db);
-    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, e.message()));
+    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, e.message()), e.kind(),
+                      e.message());
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busyMs_);
@@ -114,9 +137,10 @@ void Connection::createFile(const QString& path, const QString& key) {
 }
 
 void Connection::fail(const QString& context) const {
-  QString msg = db_ ? sqliteMessage(db_) : QStringLiteral("数据库未连接");
-  if (!context.isEmpty()) msg = context + QStringLiteral("：") + msg;
-  throw EngineError(msg);
+  const QString engineText = db_ ? sqliteMessage(db_) : QStringLiteral("数据库未连接");
+  const QString msg = context.isEmpty() ? engineText : context + QStringLiteral("：") + engineText;
+  throw EngineError(msg, db_ ? kindOf(sqlite3_extended_errcode(db_)) : ErrorKind::Other,
+                    engineText);
 }
 
 int Connection::execute(const QString& sql, const Params& params) {

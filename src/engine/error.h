@@ -5,16 +5,37 @@
 
 namespace engine {
 
+// The kind of failure the engine reported, for callers that tell cases
+// apart (start-up names what is wrong with the data file).
+enum class ErrorKind {
+  Other,
+  NotADatabase,  // not a database, or keyed with another key
+  Corrupt,
+  ReadOnly,
+  Busy,  // locked by another connection
+  CannotOpen,
+  IoError,
+};
+
 // An error raised by the database engine or by a conversion of a value.
 // Carries the engine's own text, which windows show in an error box.
 class EngineError : public std::runtime_error {
  public:
-  explicit EngineError(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
+  explicit EngineError(const QString& message, ErrorKind kind = ErrorKind::Other,
+                       const QString& engineText = QString())
+      : std::runtime_error(message.toStdString()),
+        message_(message),
+        engineText_(engineText.isEmpty() ? message : engineText),
+        kind_(kind) {}
   const QString& message() const { return message_; }
+  // The engine's text alone, without what the program put before it.
+  const QString& engineText() const { return engineText_; }
+  ErrorKind kind() const { return kind_; }
 
  private:
   QString message_;
+  QString engineText_;
+  ErrorKind kind_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -11,6 +13,7 @@
 #include "engine/error.h"
 #include "kit/application.h"
 #include "kit/tovikDM.h"
+#include "logic/datafile.h"
 #include "platform/services.h"
 #include "shell/inputfields.h"
 #include "shell/windows.h"
@@ -40,6 +43,32 @@ Program::Program(const logic::ProgramPaths& paths)
 Program::~Program() {
   windows_.reset();
   if (dm_) dm_->mainADOC.disconnect();
+  lock_.reset();
+}
+
+bool Program::openDataFile() {
+  const QString file = ctx_.paths.dataFile();
+  logic::DataFileCheck check = logic::checkDataFilePath(file);
+  if (check.ok()) {
+    // Before connecting: a second copy must not even read the file.
+    lock_ = std::make_unique<logic::DataFileLock>(file);
+    check = lock_->take();
+  }
+  if (check.ok()) {
+    try {
+      dm_->connect(file, settings_.databaseKey());
+      if (afterConnect_) afterConnect_(dm_->mainADOC);
+      check = logic::checkOpenDataFile(dm_->mainADOC);
+    } catch (const engine::EngineError& e) {
+      check = logic::dataFileProblem(e);
+    }
+  }
+  if (check.ok()) return true;
+  dm_->mainADOC.disconnect();
+  lock_.reset();
+  splash_->hide();
+  platform::errorBox(nullptr, logic::dataFileMessage(check, file));
+  return false;
 }
 
 bool Program::start() {
@@ -48,8 +77,8 @@ bool Program::start() {
   splash_->show();
   splash_->repaint();
   QApplication::processEvents();
+  if (!openDataFile()) return false;
   try {
-    dm_->connect(ctx_.paths.dataFile(), settings_.databaseKey());
     ctx_.inputMethod = settings_.inputMethod();
     windows_ = std::make_unique<Windows>(ctx_);
     applyInputMethodToFields(*windows_, ctx_.inputMethod);
@@ -58,6 +87,7 @@ bool Program::start() {
     splash_->hide();
     platform::errorBox(nullptr, e.message());
     dm_->mainADOC.disconnect();
+    lock_.reset();
     return false;
   }
   return true;
@@ -70,6 +100,12 @@ void Program::showLogin() {
     splash_.reset();
   });
   windows_->login->show();
+}
+
+void keepSecretsOutOfDumps() {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 int runProgram(QApplication& app) {

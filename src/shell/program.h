@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "kit/context.h"
@@ -10,6 +11,12 @@ class QApplication;
 class QLabel;
 class TtovikDMForm;
 struct Windows;
+namespace engine {
+class Connection;
+}
+namespace logic {
+class DataFileLock;
+}
 
 // The program body: splash, connect, create every window, apply the input
 // method, then the login window runs the session.
@@ -20,9 +27,12 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Splash, connection, windows, input method. On a failure shows the
-  // engine's message in an error box and returns false; the data file is
-  // left as it was (a missing one is never created).
+  // Splash, lock, connection, windows, input method. A data file that is
+  // missing, a folder, in use by another copy of the program, foreign,
+  // damaged or not writable is named in an error box before any other
+  // window shows, and start returns false; no file is created or changed
+  // (a missing data file is never created). The lock beside the data file
+  // is held while the program lives.
   bool start();
   // Shows the login window; the session ends when it closes.
   void showLogin();
@@ -31,8 +41,19 @@ class Program {
   Windows* windows() { return windows_.get(); }
   AppContext& context() { return ctx_; }
 
+  // Runs on the connection right after it opens, before it is checked.
+  // Tests use it where the file system cannot refuse a privileged writer
+  // (e.g. "PRAGMA query_only" for a read-only data file).
+  void setAfterConnect(std::function<void(engine::Connection&)> fn) {
+    afterConnect_ = std::move(fn);
+  }
+
  private:
+  bool openDataFile();
+
   logic::Settings settings_;
+  std::unique_ptr<logic::DataFileLock> lock_;
+  std::function<void(engine::Connection&)> afterConnect_;
   std::unique_ptr<TtovikDMForm> dm_;
   Session session_;
   AppContext ctx_;
@@ -40,6 +61,11 @@ class Program {
   std::unique_ptr<Windows> windows_;
 };
 
-// Runs the whole program; returns the process's exit status, non-zero when
-// the data file could not be opened.
+// Keeps the data-file key and passwords out of memory dumps: no core
+// files, and no attaching by other processes of the user. Called first in
+// main.
+void keepSecretsOutOfDumps();
+
+// Runs the whole program; returns the process's exit status, 1 when the
+// data file could not be used.
 int runProgram(QApplication& app);

@@ -1,25 +1,117 @@
 // Start-up: the program finds its data file and settings beside the
-// executable, and refuses to run on a missing, foreign or wrongly keyed
-// data file without touching it.
+// executable, refuses to run on a data file it cannot use (naming the file
+// and what is wrong, before the operator types anything) without creating
+// or changing any file, runs once per data file, and keeps its secrets out
+// of the login window and of memory dumps.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "app/login.h"
+#include "engine/connection.h"
 #include "kit/tovikDM.h"
 #include "platform/testing.h"
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file and folder under a folder, with a hash of each file's bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo fi = it.fileInfo();
+    out[path.mid(folder.size())] =
+        fi.isDir() ? QByteArray("folder")
+                   : QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
+  }
+  return out;
+}
+
+// The immutable attribute for the object's lifetime: the one way to refuse
+// writes to root (tests run as root, and read-only bind mounts are not at
+// hand). ok() is false where the file system or the container refuses it.
+class Immutable {
+ public:
+  explicit Immutable(const QString& path) : path_(path) {
+    ok_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
+  }
+  ~Immutable() {
+    if (ok_) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  QString path_;
+  bool ok_ = false;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// Starts a program on the folder and expects it to stop with one error box
+// of exactly that text, leaving every file of the folder as it was.
+void expectRefused(const testsupport::ProgramFolder& folder, const QString& text,
+                   const std::function<void(engine::Connection&)>& afterConnect = {}) {
+  const QMap<QString, QByteArray> before = snapshot(folder.paths.folder);
+  {
+    platform::testing::Doubles doubles;
+    Program program(folder.paths);
+    if (afterConnect) program.setAfterConnect(afterConnect);
+    EXPECT_FALSE(program.start());
+    EXPECT_EQ(program.windows(), nullptr);
+    EXPECT_FALSE(program.dm().mainADOC.isConnected());
+    ASSERT_EQ(doubles.messages.shown.size(), 1);
+    const auto& m = doubles.messages.shown.first();
+    EXPECT_EQ(m.icon, platform::Icon::Error);
+    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+    EXPECT_EQ(m.text, text);
+    EXPECT_FALSE(m.text.contains(logic::Settings::defaultDatabaseKey()));
+  }
+  EXPECT_EQ(snapshot(folder.paths.folder), before);
+}
+
+QString q(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+// What is wrong, the data file's path and the detail, each on a line.
+QString message(const char* what, const QString& dataFile, const QString& detail = QString()) {
+  return q(what) + QLatin1Char('\n') + dataFile +
+         (detail.isEmpty() ? QString() : QLatin1Char('\n') + detail);
 }
 
 TEST(StartUp, FolderWithSpacesAndChineseWorksFromAnyWorkingFolder) {
@@ -56,38 +148,233 @@ TEST(StartUp, SettingsFileBesideTheProgramGivesTheInputMethod) {
   EXPECT_EQ(program.context().inputMethod, QStringLiteral("pinyin"));
 }
 
-TEST(StartUp, BadDataFileShowsTheEngineMessageAndLeavesTheFileAlone) {
-  enum class Kind { Missing, WrongKey, NotADatabase };
-  for (const Kind kind : {Kind::Missing, Kind::WrongKey, Kind::NotADatabase}) {
-    SCOPED_TRACE(int(kind));
-    platform::testing::Doubles doubles;
+// A data file the program cannot use, as it may stand beside the program.
+struct BadFileCase {
+  const char* name;
+  std::function<void(const testsupport::ProgramFolder&)> arrange;
+  const char* what;    // the first line, up to the path
+  const char* detail;  // the second line; empty: none
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const BadFileCase kBadFiles[] = {
+    {"missing", [](const auto& f) { QFile::remove(f.paths.dataFile()); }, "数据文件不存在：", ""},
+    {"no data folder", [](const auto& f) { QDir(f.paths.dataFolder()).removeRecursively(); },
+     "数据文件不存在：", ""},
+    {"folder in its place",
+     [](const auto& f) {
+       QFile::remove(f.paths.dataFile());
+       QDir().mkpath(f.paths.dataFile());
+     },
+     "数据文件的位置上是一个文件夹，不是数据文件：", ""},
+    {"empty file", [](const auto& f) { writeFile(f.paths.dataFile(), QByteArray()); },
+     "数据文件已损坏：", "文件是空的（0 字节）"},
+    {"keyed data file without the program's tables",
+     [](const auto& f) {
+       QFile::remove(f.paths.dataFile());
+       engine::Connection::createFile(f.paths.dataFile(), f.key());
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(QStringLiteral("create table [其它] ([x] TEXT)"));
+     },
+     "数据文件已损坏：", "缺少数据表“操作人员”"},
+    {"one table missing",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(QStringLiteral("drop table [车辆档案]"));
+     },
+     "数据文件已损坏：", "缺少数据表“车辆档案”"},
+    {"cut short",
+     [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
+     "数据文件已损坏：", "database disk image is malformed"},
+    {"another key",
+     [](const auto& f) {
+       QSettings ini(f.paths.settingsFile(), QSettings::IniFormat);
+       ini.setValue(QStringLiteral("database/Password"), QStringLiteral("not-the-key"));
+     },
+     "这不是本程序的数据文件，或者它的密码与设置文件中的数据库密码不符：",
+     "file is encrypted or is not a database"},
+    {"not a database",
+     [](const auto& f) { writeFile(f.paths.dataFile(), "plain text, not a data file"); },
+     "这不是本程序的数据文件，或者它的密码与设置文件中的数据库密码不符：",
+     "file is encrypted or is not a database"},
+};
+
+class BadDataFile : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadDataFile, IsNamedWithWhatIsWrongAndNoFileChanges) {
+  const BadFileCase& c = GetParam();
+  testsupport::ProgramFolder folder;
+  c.arrange(folder);
+  expectRefused(folder, message(c.what, folder.paths.dataFile(), q(c.detail)));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, BadDataFile, ::testing::ValuesIn(kBadFiles), [](const auto& p) {
+  std::string n;
+  for (const char ch : std::string(p.param.name))
+    n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return n;
+});
+
+TEST(StartUp, DataFileLockedByAnotherProgramIsSaid) {
+  testsupport::ProgramFolder folder;
+  // A write lock held by another connection, as a shell would hold it.
+  engine::Connection other;
+  other.connect(folder.paths.dataFile(), folder.key());
+  other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  expectRefused(folder, message("数据文件正被其他程序使用：", folder.paths.dataFile(),
+                                QStringLiteral("database is locked")));
+  other.execute(QStringLiteral("ROLLBACK"));
+}
+
+// A data file or folder that cannot be written: said at start-up, not at
+// the first save.
+TEST(StartUp, UnwritableDataFileIsSaidBeforeLogin) {
+  const char* readOnly = "数据文件不能写入（文件或它所在的文件夹是只读的）：";
+  const QString refusedWrite = QStringLiteral("attempt to write a readonly database");
+  {
+    SCOPED_TRACE("connection that refuses writes");
+    testsupport::ProgramFolder folder;
+    expectRefused(
+        folder, message(readOnly, folder.paths.dataFile(), refusedWrite),
+        [](engine::Connection& c) { c.execute(QStringLiteral("PRAGMA query_only = 1")); });
+  }
+  QStringList skipped;
+  {
+    SCOPED_TRACE("immutable file");
+    testsupport::ProgramFolder folder;
+    Immutable immutable(folder.paths.dataFile());
+    if (immutable.ok())
+      expectRefused(folder, message(readOnly, folder.paths.dataFile(), refusedWrite));
+    else
+      skipped << QStringLiteral("immutable file");
+  }
+  for (const bool hotJournal : {false, true}) {
+    SCOPED_TRACE(hotJournal ? "immutable folder with a hot journal" : "immutable folder");
     testsupport::ProgramFolder folder;
     const QString data = folder.paths.dataFile();
-    if (kind == Kind::Missing) QFile::remove(data);
-    if (kind == Kind::WrongKey) {
-      QSettings ini(folder.paths.settingsFile(), QSettings::IniFormat);
-      ini.setValue(QStringLiteral("database/Password"), QStringLiteral("not-the-key"));
+    if (hotJournal) {
+      // The journal of a transaction that never ended, as a crash leaves it.
+      engine::Connection c;
+      c.connect(data, folder.key());
+      c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+      c.execute(QStringLiteral("update [操作权限集合表] set [系统功能名称]=[系统功能名称]"));
+      ASSERT_TRUE(QFile::copy(data + QStringLiteral("-journal"), data + QStringLiteral(".j")));
+      c.execute(QStringLiteral("ROLLBACK"));
+      c.disconnect();
+      ASSERT_TRUE(QFile::rename(data + QStringLiteral(".j"), data + QStringLiteral("-journal")));
     }
-    if (kind == Kind::NotADatabase) {
-      QFile f(data);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write("plain text, not a data file");
-    }
-    const QByteArray before = readAll(data);
-    Program program(folder.paths);
-    EXPECT_FALSE(program.start());
-    EXPECT_EQ(program.windows(), nullptr);
-    EXPECT_FALSE(program.dm().mainADOC.isConnected());
-    ASSERT_EQ(doubles.messages.shown.size(), 1);
-    const auto& m = doubles.messages.shown.first();
-    EXPECT_EQ(m.icon, platform::Icon::Error);
-    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
-    EXPECT_TRUE(m.text.contains(data)) << m.text.toStdString();
-    EXPECT_FALSE(m.text.contains(QStringLiteral("not-the-key")));
-    EXPECT_FALSE(m.text.contains(logic::Settings::defaultDatabaseKey()));
-    EXPECT_EQ(QFile::exists(data), kind != Kind::Missing);
-    EXPECT_EQ(readAll(data), before);
+    Immutable immutable(folder.paths.dataFolder());
+    if (immutable.ok())
+      expectRefused(folder, message(readOnly, data, QStringLiteral("Operation not permitted")));
+    else
+      skipped << QStringLiteral("immutable folder");
   }
+  if (!skipped.isEmpty())
+    GTEST_SKIP() << "chattr +i is not available here: "
+                 << skipped.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(StartUp, SecondProgramOnTheSameDataFileIsRefusedUntilTheFirstEnds) {
+  testsupport::ProgramFolder folder;
+  const QString lock = folder.paths.dataFile() + QStringLiteral(".lock");
+  {
+    platform::testing::Doubles doubles;
+    Program first(folder.paths);
+    ASSERT_TRUE(first.start());
+    EXPECT_TRUE(QFile::exists(lock));
+    expectRefused(folder,
+                  message("数据文件已在本程序的另一个窗口中打开：", folder.paths.dataFile()));
+    EXPECT_TRUE(first.dm().mainADOC.isConnected());
+  }
+  EXPECT_FALSE(QFile::exists(lock));
+  platform::testing::Doubles doubles;
+  Program again(folder.paths);
+  EXPECT_TRUE(again.start());
+  EXPECT_TRUE(doubles.messages.shown.isEmpty());
+}
+
+qint64 lockOwner(const QString& lock) {
+  QFile f(lock);
+  return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+}
+
+// The real program, copied into a program folder of its own, holds the
+// lock while it runs; killed, it leaves the lock file, which the next start
+// takes over.
+TEST(StartUp, RealProgramHoldsTheLockUntilItIsKilled) {
+  testsupport::ProgramFolder folder;
+  const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/lumora");
+  ASSERT_TRUE(QFile::copy(built, folder.paths.programPath)) << built.toStdString();
+  const QString lock = folder.paths.dataFile() + QStringLiteral(".lock");
+  QProcess child;
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(folder.paths.programPath, {});
+  ASSERT_TRUE(child.waitForStarted());
+  const qint64 pid = child.processId();
+  // Waits for the start-up, however long it takes; no speed is asserted.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return lockOwner(lock) == pid || child.state() == QProcess::NotRunning; }, 120000));
+  ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
+  ASSERT_EQ(lockOwner(lock), pid);
+
+  // Its memory holds the data-file key: no core file is written.
+  const QByteArray limits = readAll(QStringLiteral("/proc/%1/limits").arg(pid));
+  EXPECT_TRUE(limits.contains(QByteArray("Max core file size        0                    0")))
+      << limits.toStdString();
+
+  expectRefused(folder, message("数据文件已在本程序的另一个窗口中打开：", folder.paths.dataFile()));
+
+  ::kill(pid_t(pid), SIGKILL);
+  ASSERT_TRUE(child.waitForFinished());
+  EXPECT_EQ(lockOwner(lock), pid);
+  {
+    platform::testing::Doubles doubles;
+    Program next(folder.paths);
+    ASSERT_TRUE(next.start()) << doubles.messages.lastText().toStdString();
+    EXPECT_EQ(lockOwner(lock), QCoreApplication::applicationPid());
+  }
+  EXPECT_FALSE(QFile::exists(lock));
+}
+
+TEST(Secrets, TypedPasswordsLeaveNoTraceInTheLoginWindow) {
+  platform::testing::Doubles doubles;
+  testsupport::ProgramFolder folder;
+  Program program(folder.paths);
+  ASSERT_TRUE(program.start());
+  program.showLogin();
+  TLoginForm& login = *program.windows()->login;
+  QLineEdit* box = login.passwordBox();
+  // A wrong password, then the right one.
+  for (const QString& typed :
+       {QStringLiteral("wrong1"), logic::Settings::defaultInitialSuperUserPassword()}) {
+    QTest::keyClicks(box, typed);
+    QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+    EXPECT_TRUE(box->text().isEmpty());
+  }
+  EXPECT_EQ(doubles.messages.texts(), QStringList{q("您输入的密码不对，不能登陆！")});
+  EXPECT_FALSE(login.isVisible());
+  // Nor does the box keep them for an undo.
+  box->setEchoMode(QLineEdit::Normal);
+  QStringList seen;
+  for (int i = 0; i < 20; ++i) {
+    box->undo();
+    if (!box->text().isEmpty()) seen << box->text();
+  }
+  EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(Secrets, NoCoreDumpAndNoAttaching) {
+  keepSecretsOutOfDumps();
+  rlimit core{};
+  ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+  EXPECT_EQ(core.rlim_cur, 0u);
+  EXPECT_EQ(core.rlim_max, 0u);
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 }  // namespace

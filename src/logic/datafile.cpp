@@ -1,0 +1,135 @@
+#include "logic/datafile.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+
+#include "engine/connection.h"
+#include "engine/error.h"
+#include "logic/schema.h"
+
+namespace logic {
+
+QString dataFileMessage(const DataFileCheck& check, const QString& dataFile) {
+  QString what;
+  switch (check.problem) {
+    case DataFileProblem::None:
+      return QString();
+    case DataFileProblem::Missing:
+      what = QStringLiteral("数据文件不存在：");
+      break;
+    case DataFileProblem::Folder:
+      what = QStringLiteral("数据文件的位置上是一个文件夹，不是数据文件：");
+      break;
+    case DataFileProblem::InUse:
+      what = QStringLiteral("数据文件已在本程序的另一个窗口中打开：");
+      break;
+    case DataFileProblem::NotOurs:
+      what = QStringLiteral("这不是本程序的数据文件，或者它的密码与设置文件中的数据库密码不符：");
+      break;
+    case DataFileProblem::Damaged:
+      what = QStringLiteral("数据文件已损坏：");
+      break;
+    case DataFileProblem::ReadOnly:
+      what = QStringLiteral("数据文件不能写入（文件或它所在的文件夹是只读的）：");
+      break;
+    case DataFileProblem::Busy:
+      what = QStringLiteral("数据文件正被其他程序使用：");
+      break;
+    case DataFileProblem::Other:
+      what = QStringLiteral("无法打开数据文件：");
+      break;
+  }
+  // The path on a line of its own, so that a long one wraps by itself.
+  QString text = what + QLatin1Char('\n') + dataFile;
+  if (!check.detail.isEmpty()) text += QLatin1Char('\n') + check.detail;
+  return text;
+}
+
+DataFileCheck checkDataFilePath(const QString& dataFile) {
+  const QFileInfo fi(dataFile);
+  if (fi.isDir()) return {DataFileProblem::Folder, QString()};
+  if (!fi.exists()) return {DataFileProblem::Missing, QString()};
+  if (!fi.isFile()) return {DataFileProblem::Other, QStringLiteral("不是普通文件")};
+  if (fi.size() == 0) return {DataFileProblem::Damaged, QStringLiteral("文件是空的（0 字节）")};
+  return {};
+}
+
+DataFileCheck dataFileProblem(const engine::EngineError& e) {
+  switch (e.kind()) {
+    case engine::ErrorKind::NotADatabase:
+      return {DataFileProblem::NotOurs, e.engineText()};
+    case engine::ErrorKind::Corrupt:
+      return {DataFileProblem::Damaged, e.engineText()};
+    case engine::ErrorKind::ReadOnly:
+      return {DataFileProblem::ReadOnly, e.engineText()};
+    case engine::ErrorKind::Busy:
+      return {DataFileProblem::Busy, e.engineText()};
+    default:
+      return {DataFileProblem::Other, e.engineText()};
+  }
+}
+
+DataFileCheck checkOpenDataFile(engine::Connection& c) {
+  try {
+    QSet<QString> present;
+    const auto rs = c.select(QStringLiteral("select [name] from sqlite_master where [type]=:t"),
+                             {{QStringLiteral("t"), QStringLiteral("table")}});
+    for (const auto& v : rs.cells) present.insert(v.toString());
+    for (const auto& t : schemaTables())
+      if (!present.contains(t.name))
+        return {DataFileProblem::Damaged, QStringLiteral("缺少数据表“%1”").arg(t.name)};
+  } catch (const engine::EngineError& e) {
+    return dataFileProblem(e);
+  }
+  // A real write, since permission bits tell nothing to a privileged user:
+  // the header's user version is written back unchanged (through a
+  // journal beside the file) and rolled back.
+  try {
+    c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+      const qint64 version = c.scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
+      c.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } catch (...) {
+      try {
+        c.execute(QStringLiteral("ROLLBACK"));
+      } catch (const engine::EngineError&) {
+        // The first failure is the one to tell.
+      }
+      throw;
+    }
+    c.execute(QStringLiteral("ROLLBACK"));
+  } catch (const engine::EngineError& e) {
+    if (e.kind() == engine::ErrorKind::Busy) return {DataFileProblem::Busy, e.engineText()};
+    return {DataFileProblem::ReadOnly, e.engineText()};
+  }
+  return {};
+}
+
+DataFileLock::DataFileLock(const QString& dataFile) : lock_(lockFileFor(dataFile)) {
+  // Only a lock whose program has ended is stale, never an old one.
+  lock_.setStaleLockTime(0);
+}
+
+QString DataFileLock::lockFileFor(const QString& dataFile) {
+  return dataFile + QStringLiteral(".lock");
+}
+
+DataFileCheck DataFileLock::take() {
+  if (lock_.isLocked()) return {};
+  errno = 0;
+  if (lock_.tryLock(0)) return {};
+  const int err = errno;
+  switch (lock_.error()) {
+    case QLockFile::LockFailedError:
+      return {DataFileProblem::InUse, QString()};
+    case QLockFile::PermissionError:
+    case QLockFile::UnknownError:
+    case QLockFile::NoError:
+      break;
+  }
+  // The lock file could not be created: the folder cannot be written.
+  return {DataFileProblem::ReadOnly, err ? qt_error_string(err) : QString()};
+}
+
+}  // namespace logic

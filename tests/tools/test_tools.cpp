@@ -1,0 +1,96 @@
+// The command lines of the built tools, run as the build and the README run
+// them: usage for --help, unknown options refused, no option ever taken for
+// a path.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolCase {
+  const char* name;
+  const char* tool;
+  QStringList args;
+  int status;
+  const char* out;  // what stdout starts with; empty: nothing
+  const char* err;  // what stderr starts with; empty: nothing
+  QStringList created;
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+QStringList args(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* a : list) out << QString::fromUtf8(a);
+  return out;
+}
+
+const QStringList kNothing;
+const QStringList kSample = args({"--vehicles", "2", "--rows", "1"});
+
+const ToolCase kCases[] = {
+    {"mkdatafile_help", "mkdatafile", args({"--help"}), 0, "usage: mkdatafile", "", kNothing},
+    {"mkdatafile_h_with_path", "mkdatafile", args({"car.cld", "-h"}), 0, "usage: mkdatafile", "",
+     kNothing},
+    {"mkdatafile_unknown_option", "mkdatafile", args({"--force", "car.cld"}), 2, "",
+     "mkdatafile: unknown option --force\nusage: mkdatafile", kNothing},
+    {"mkdatafile_single_dash", "mkdatafile", args({"-"}), 2, "",
+     "mkdatafile: unknown option -\nusage:", kNothing},
+    {"mkdatafile_ini_without_file", "mkdatafile", args({"car.cld", "--ini"}), 2, "",
+     "mkdatafile: --ini needs a value\n", kNothing},
+    {"mkdatafile_option_as_ini", "mkdatafile", args({"--ini", "--if-missing", "car.cld"}), 2, "",
+     "mkdatafile: --ini needs a value\n", kNothing},
+    {"mkdatafile_no_path", "mkdatafile", args({"--if-missing"}), 2, "",
+     "mkdatafile: one data file expected\n", kNothing},
+    {"mkdatafile_two_paths", "mkdatafile", args({"a.cld", "b.cld"}), 2, "",
+     "mkdatafile: one data file expected\n", kNothing},
+    {"mkdatafile_writes", "mkdatafile", args({"--if-missing", "--ini", "none.INI", "car.cld"}), 0,
+     "mkdatafile: wrote a fresh data file car.cld", "", args({"car.cld"})},
+    {"mkdatafile_path_after_double_dash", "mkdatafile", args({"--", "--help"}), 0,
+     "mkdatafile: wrote a fresh data file --help", "", args({"--help"})},
+    {"gensample_help", "gensample", args({"--help"}), 0, "usage: gensample", "", kNothing},
+    {"gensample_unknown_option", "gensample", kSample + args({"--colour", "red", "car.cld"}), 2, "",
+     "gensample: unknown option --colour\nusage: gensample", kNothing},
+    {"gensample_option_as_value", "gensample", args({"--vehicles", "--rows", "1", "car.cld"}), 2,
+     "", "gensample: --vehicles needs a value\n", kNothing},
+    {"gensample_not_a_number", "gensample", args({"--vehicles", "x", "--rows", "1", "car.cld"}), 2,
+     "", "gensample: --vehicles, --rows, --seed and --months need numbers\n", kNothing},
+    {"gensample_bad_date", "gensample", kSample + args({"--today", "15.12.2026", "car.cld"}), 2, "",
+     "gensample: --today needs a date yyyy-MM-dd\n", kNothing},
+    {"gensample_counts_missing", "gensample", args({"car.cld"}), 2, "",
+     "gensample: --vehicles and --rows are needed\n", kNothing},
+    {"gensample_writes", "gensample", kSample + args({"--seed", "3", "--", "-sample.cld"}), 0,
+     "gensample: -sample.cld: 2 vehicles", "", args({"-sample.cld"})},
+};
+
+class Tool : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(Tool, CommandLine) {
+  const ToolCase& c = GetParam();
+  QTemporaryDir work;
+  QProcess p;
+  p.setWorkingDirectory(work.path());
+  p.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromUtf8(c.tool),
+          c.args);
+  ASSERT_TRUE(p.waitForFinished(120000)) << p.errorString().toStdString();
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+  EXPECT_TRUE(*c.out ? out.startsWith(QString::fromUtf8(c.out)) : out.isEmpty())
+      << out.toStdString();
+  EXPECT_TRUE(*c.err ? err.startsWith(QString::fromUtf8(c.err)) : err.isEmpty())
+      << err.toStdString();
+  EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            c.created);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Tool, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
