@@ -127,7 +127,7 @@ void TcldaszForm::loadLookups() {
 void TcldaszForm::prepareAdd(CallerMode mode) {
   loadLookups();
   for (auto* e : edits_) e->clear();
-  price_->setValue(0);
+  price_->setCents(0);
   bought_->setNull();
   edits_.value(QStringLiteral("车牌号码"))->setEnabled(true);
   front_->clear();
@@ -143,7 +143,7 @@ void TcldaszForm::prepareChange(const Record& vehicle, CallerMode mode) {
     selectChoice(lookups_.value(d.category), vehicle.value(QString::fromUtf8(d.column)).toString());
   for (auto it = edits_.begin(); it != edits_.end(); ++it)
     it.value()->setText(vehicle.value(it.key()).toString());
-  price_->setValue(vehicle.value(QStringLiteral("购入价格")).toDouble());
+  price_->setCents(money::fromDouble(vehicle.value(QStringLiteral("购入价格")).toDouble()));
   bought_->setValue(vehicle.value(QStringLiteral("购入日期")).toDate());
   front_->setPath(vehicle.value(QStringLiteral("正面照片")).toString());
   side_->setPath(vehicle.value(QStringLiteral("侧面照片")).toString());
