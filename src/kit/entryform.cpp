@@ -271,13 +271,3 @@ void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
   });
   QObject::connect(cancel, &QPushButton::clicked, form, &QDialog::reject);
 }
-
-void finishTabbedForm(QDialog* form, QTabWidget* tabs, const QList<QWidget*>& order,
-                      std::function<bool()> saveFn) {
-  QList<QPushButton*> buttons;
-  auto* l = new QVBoxLayout(form);
-  l->addWidget(tabs, 1);
-  l->addLayout(buttonRow(form, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons));
-  chainEnter(form, order);
-  connectSaveCancel(form, buttons[0], buttons[1], std::move(saveFn));
-}

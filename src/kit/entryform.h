@@ -82,22 +82,11 @@ struct Required {
 // caption + "不能为空！", takes the focus, and the check fails.
 bool checkRequired(QWidget* parent, std::initializer_list<Required> fields);
 
-// Finishes a tabbed entry form: the tabs above a "保存" / "取消" row, the
-// Enter chain over the fields and the save wiring.
-class QTabWidget;
-void finishTabbedForm(QDialog* form, QTabWidget* tabs, const QList<QWidget*>& order,
-                      std::function<bool()> saveFn);
-
 // A caption label with its field as buddy.
 class QLabel;
 QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent);
 
-#include <QMap>
-
-#include "engine/value.h"
-
-// The plain record an entry form takes and gives: values by column name.
-using Record = QMap<QString, engine::Value>;
+#include "kit/formspec.h"
 
 namespace engine {
 class Dataset;
