@@ -15,6 +15,16 @@ const FieldSpec* FormSpec::field(const QString& column) const {
   return nullptr;
 }
 
+FieldSpec describeField(const char* column, const char* caption, const char* param,
+                        FieldKind kind) {
+  FieldSpec f;
+  f.column = QString::fromUtf8(column);
+  f.caption = QString::fromUtf8(caption);
+  f.param = QString::fromUtf8(param);
+  f.kind = kind;
+  return f;
+}
+
 namespace {
 
 bool isAutoNumber(const logic::ColumnDef& c) {

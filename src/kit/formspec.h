@@ -58,6 +58,10 @@ struct FieldSpec {
   bool isWide() const { return wide || kind == FieldKind::Remark; }
 };
 
+// A field from its column, caption and parameter (UTF-8 texts).
+FieldSpec describeField(const char* column, const char* caption, const char* param,
+                        FieldKind kind = FieldKind::Text);
+
 // An entry form: its window, its table and its fields in Enter order.
 struct FormSpec {
   QString caption;

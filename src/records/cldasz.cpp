@@ -40,58 +40,38 @@ FormSpec vehicleForm() {
   s.keyColumn = QStringLiteral("车牌号码");
   s.tabs = QStringList{QStringLiteral("基本信息"), QStringLiteral("正面照片"),
                        QStringLiteral("侧面照片")};
-  auto text = [&](const char* column, const char* caption, const char* param) {
-    FieldSpec f;
-    f.column = QString::fromUtf8(column);
-    f.caption = QString::fromUtf8(caption);
-    f.param = QString::fromLatin1(param);
-    f.inputMethod = true;
-    s.fields.push_back(f);
-    return &s.fields.back();
-  };
-  auto lookup = [&](const char* column, const char* caption, const char* param) {
-    FieldSpec f;
-    f.column = QString::fromUtf8(column);
-    f.caption = QString::fromUtf8(caption);
-    f.param = QString::fromLatin1(param);
-    f.kind = FieldKind::LookupChoice;
+  const auto lookup = [](const char* column, const char* caption, const char* param) {
+    FieldSpec f = describeField(column, caption, param, FieldKind::LookupChoice);
     // Each lookup table's name column is named like the table.
     f.listTable = f.listColumn = QString::fromUtf8(lookupOf(f.column)->table);
-    s.fields.push_back(f);
+    return f;
   };
-  text("车牌号码", "车牌号码：", "cphm")->required = QStringLiteral("车牌号码");
-  lookup("车辆品牌", "车辆品牌：", "clpp");
-  lookup("车辆型号", "车辆型号：", "clxh");
-  lookup("车辆类型", "车辆类型：", "cllx");
-  lookup("车辆颜色", "车辆颜色：", "clys");
-  text("载重", "载重[吨]：", "zz")->objectName = QStringLiteral("载重[吨]");
-  text("座位数", "座 位 数：", "zws");
-  text("车辆油耗", "车辆油耗：", "clyh");
-  text("初始里程", "初始里程：", "cslc");
-  text("发动机号", "发动机号：", "fdjh");
-  text("车架号", "车 架 号：", "cjh");
-  text("供应商", "供 应 商：", "gys");
-  s.fields.push_back({.column = QStringLiteral("购入价格"),
-                      .caption = QStringLiteral("购入价格："),
-                      .param = QStringLiteral("grjg"),
-                      .kind = FieldKind::Money,
-                      .initial = Initial::Zero});
-  s.fields.push_back({.column = QStringLiteral("购入日期"),
-                      .caption = QStringLiteral("购入日期："),
-                      .param = QStringLiteral("grrq"),
-                      .kind = FieldKind::Date});
-  text("驾驶员", "驾 驶 员：", "jsy");
-  lookup("所属部门", "所属部门：", "ssbm");
-  FieldSpec* remarks = text("备注", "备    注：", "bz");
-  remarks->kind = FieldKind::Remark;
-  s.fields.push_back({.column = QStringLiteral("正面照片"),
-                      .param = QStringLiteral("zmzp"),
-                      .kind = FieldKind::Photo,
-                      .page = 1});
-  s.fields.push_back({.column = QStringLiteral("侧面照片"),
-                      .param = QStringLiteral("cmzp"),
-                      .kind = FieldKind::Photo,
-                      .page = 2});
+  // The Enter order; the typed texts take the input method.
+  s.fields = {describeField("车牌号码", "车牌号码：", "cphm"),
+              lookup("车辆品牌", "车辆品牌：", "clpp"),
+              lookup("车辆型号", "车辆型号：", "clxh"),
+              lookup("车辆类型", "车辆类型：", "cllx"),
+              lookup("车辆颜色", "车辆颜色：", "clys"),
+              describeField("载重", "载重[吨]：", "zz"),
+              describeField("座位数", "座 位 数：", "zws"),
+              describeField("车辆油耗", "车辆油耗：", "clyh"),
+              describeField("初始里程", "初始里程：", "cslc"),
+              describeField("发动机号", "发动机号：", "fdjh"),
+              describeField("车架号", "车 架 号：", "cjh"),
+              describeField("供应商", "供 应 商：", "gys"),
+              describeField("购入价格", "购入价格：", "grjg", FieldKind::Money),
+              describeField("购入日期", "购入日期：", "grrq", FieldKind::Date),
+              describeField("驾驶员", "驾 驶 员：", "jsy"),
+              lookup("所属部门", "所属部门：", "ssbm"),
+              describeField("备注", "备    注：", "bz", FieldKind::Remark),
+              describeField("正面照片", "", "zmzp", FieldKind::Photo),
+              describeField("侧面照片", "", "cmzp", FieldKind::Photo)};
+  for (auto& f : s.fields) f.inputMethod = f.kind == FieldKind::Text || f.kind == FieldKind::Remark;
+  s.fields[0].required = QStringLiteral("车牌号码");
+  s.fields[5].objectName = QStringLiteral("载重[吨]");
+  s.fields[12].initial = Initial::Zero;
+  s.fields[17].page = 1;
+  s.fields[18].page = 2;
   return s;
 }
 

@@ -11,51 +11,34 @@ FormSpec driverForm() {
   s.table = QStringLiteral("驾驶人员");
   s.dataset = &TtovikDMForm::ADODS_jsry;
   s.tabs = QStringList{QStringLiteral("基本信息"), QStringLiteral("照片")};
-  // Columns 1 to 19 in table order, which is also the Enter order; every
-  // text box takes the input method.
-  const struct {
-    const char* column;
-    const char* caption;
-    const char* param;
-    FieldKind kind;
-  } fields[] = {
-      {"姓名", "姓    名：", "xm", FieldKind::Text},
-      {"性别", "性    别：", "xb", FieldKind::FixedChoice},
-      {"出生日期", "出生日期：", "csrq", FieldKind::Date},
-      {"民族", "民    族：", "mz", FieldKind::Text},
-      {"籍贯", "籍    贯：", "jg", FieldKind::Text},
-      {"身份证号", "身份证号：", "sfzh", FieldKind::Text},
-      {"学历", "学    历：", "xl", FieldKind::FixedChoice},
-      {"毕业院校", "毕业院校：", "byyx", FieldKind::Text},
-      {"联系电话", "联系电话：", "lxdh", FieldKind::Text},
-      {"手机", "手    机：", "sj", FieldKind::Text},
-      {"家庭住址", "家庭住址：", "jtzz", FieldKind::Text},
-      {"入职时间", "入职时间：", "rzsj", FieldKind::Date},
-      {"驾驶证号", "驾驶证号：", "jszh", FieldKind::Text},
-      {"领证日期", "领证日期：", "lzrq", FieldKind::Date},
-      {"有效期限", "有效期限：", "yxqx", FieldKind::Text},
-      {"准驾车型", "准驾车型：", "zjcx", FieldKind::Text},
-      {"发证机关", "发证机关：", "fzjg", FieldKind::Text},
-      {"驾龄", "驾    龄：", "jl", FieldKind::Text},
-      {"备注", "备    注：", "bz", FieldKind::Remark},
-  };
-  for (const auto& d : fields) {
-    FieldSpec f;
-    f.column = QString::fromUtf8(d.column);
-    f.caption = QString::fromUtf8(d.caption);
-    f.param = QString::fromLatin1(d.param);
-    f.kind = d.kind;
-    f.inputMethod = d.kind == FieldKind::Text || d.kind == FieldKind::Remark;
-    f.wide = f.column == QStringLiteral("家庭住址");
-    if (f.column == QStringLiteral("性别")) f.choices = TjsryszForm::sexes();
-    if (f.column == QStringLiteral("学历")) f.choices = TjsryszForm::educations();
-    s.fields.push_back(f);
-  }
-  s.fields.front().required = QStringLiteral("姓名");
-  s.fields.push_back({.column = QStringLiteral("照片"),
-                      .param = QStringLiteral("zp"),
-                      .kind = FieldKind::Photo,
-                      .page = 1});
+  // Columns 1 to 19 in table order, which is also the Enter order.
+  s.fields = {describeField("姓名", "姓    名：", "xm"),
+              describeField("性别", "性    别：", "xb", FieldKind::FixedChoice),
+              describeField("出生日期", "出生日期：", "csrq", FieldKind::Date),
+              describeField("民族", "民    族：", "mz"),
+              describeField("籍贯", "籍    贯：", "jg"),
+              describeField("身份证号", "身份证号：", "sfzh"),
+              describeField("学历", "学    历：", "xl", FieldKind::FixedChoice),
+              describeField("毕业院校", "毕业院校：", "byyx"),
+              describeField("联系电话", "联系电话：", "lxdh"),
+              describeField("手机", "手    机：", "sj"),
+              describeField("家庭住址", "家庭住址：", "jtzz"),
+              describeField("入职时间", "入职时间：", "rzsj", FieldKind::Date),
+              describeField("驾驶证号", "驾驶证号：", "jszh"),
+              describeField("领证日期", "领证日期：", "lzrq", FieldKind::Date),
+              describeField("有效期限", "有效期限：", "yxqx"),
+              describeField("准驾车型", "准驾车型：", "zjcx"),
+              describeField("发证机关", "发证机关：", "fzjg"),
+              describeField("驾龄", "驾    龄：", "jl"),
+              describeField("备注", "备    注：", "bz", FieldKind::Remark),
+              describeField("照片", "", "zp", FieldKind::Photo)};
+  // Every text box takes the input method.
+  for (auto& f : s.fields) f.inputMethod = f.kind == FieldKind::Text || f.kind == FieldKind::Remark;
+  s.fields[0].required = QStringLiteral("姓名");
+  s.fields[1].choices = TjsryszForm::sexes();
+  s.fields[6].choices = TjsryszForm::educations();
+  s.fields[10].wide = true;
+  s.fields[19].page = 1;
   return s;
 }
 
