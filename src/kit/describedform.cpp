@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "engine/error.h"
 #include "kit/choices.h"
 #include "kit/photopane.h"
 #include "kit/registerwindow.h"

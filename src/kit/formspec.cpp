@@ -98,8 +98,11 @@ FormStatement updateStatement(const FormSpec& form, const Record& record,
     sets << bracketed(w.column) + QStringLiteral("=:") + w.param;
     st.params.append({w.param, storedValue(w.type, record.value(w.column))});
   }
+  // The row is found by its key as it was loaded, untrimmed.
   const QString k = keyParam(form);
-  st.params.append({k, storedValue(keyType(form), key)});
+  const engine::ColumnType type = keyType(form);
+  st.params.append({k, type == engine::ColumnType::Text ? engine::Value(key.toString())
+                                                        : storedValue(type, key)});
   st.sql = QStringLiteral("update ") + bracketed(form.table) + QStringLiteral(" set ") +
            sets.join(u',') + QStringLiteral(" where ") + bracketed(form.keyColumn) +
            QStringLiteral("=:") + k;

@@ -95,8 +95,8 @@ struct FormStatement {
 // field describes, without an auto-number key.
 QStringList writtenColumns(const FormSpec& form);
 // The insert of the written columns, and the update of all of them but the
-// key, by key; each parameter the field's. Values are converted by the
-// columns' declared types (storedValue).
+// key, by the key as loaded; each parameter the field's. Values are
+// converted by the columns' declared types (storedValue).
 FormStatement insertStatement(const FormSpec& form, const Record& record);
 FormStatement updateStatement(const FormSpec& form, const Record& record, const engine::Value& key);
 

@@ -72,7 +72,7 @@ const std::vector<InputFieldsOfWindow>& inputMethodFields() {
       QStringList fields;
       for (const auto& f : form->fields)
         if (f.inputMethod) fields << f.name();
-      if (!fields.isEmpty()) t.push_back({form->window->className(), fields});
+      if (!fields.isEmpty() && form->window) t.push_back({form->window->className(), fields});
     }
     return t;
   }();

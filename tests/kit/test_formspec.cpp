@@ -58,8 +58,8 @@ TEST(FormStatements, FollowTheTableOrderWithTheDescribedParameters) {
                                            QStringLiteral(" 京A1 "));
   EXPECT_EQ(up.sql, QStringLiteral("update [车辆档案] set [购入价格]=:grjg,[备注]=:bz "
                                    "where [车牌号码]=:cphm"));
-  // The row is found by the key it was loaded with.
-  EXPECT_EQ(up.params.last().second, QStringLiteral("京A1"));
+  // The row is found by the key it was loaded with, not by the box.
+  EXPECT_EQ(up.params.last().second, QStringLiteral(" 京A1 "));
 }
 
 TEST(FormStatements, ValuesAreConvertedByTheColumnsDeclaredTypes) {
