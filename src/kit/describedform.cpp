@@ -9,6 +9,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <memory>
+#include <stdexcept>
 
 #include "kit/choices.h"
 #include "kit/photopane.h"
@@ -105,6 +106,9 @@ void DescribedForm::build(const Beside& besideFn) {
   }
   boxes_.reserve(spec_.fields.size());
   for (const auto& f : spec_.fields) {
+    // formSpecProblems() names these faults of a description.
+    if (f.page < 0 || f.page >= pageCount || (f.kind != FieldKind::Photo && !grids[size_t(f.page)]))
+      throw std::logic_error("entry field on no page or on a photo page");
     QWidget* page = pages[f.page];
     Box b{&f, f.kind == FieldKind::Photo ? page : makeBox(f, page)};
     b.widget->setObjectName(f.name());
