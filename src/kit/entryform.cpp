@@ -122,30 +122,27 @@ void makeIntegerBox(QLineEdit* box) {
 
 void makeDecimalBox(QLineEdit* box) {
   box->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), box));
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
 }
 
 MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
   setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), this));
+      QRegularExpression(QStringLiteral("-?[0-9]{0,15}\\.?[0-9]*")), this));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setValue(0);
-  connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(value()); });
+  setCents(0);
+  connect(this, &QLineEdit::textChanged, this, [this] { emit centsChanged(cents()); });
 }
 
-double MoneyEdit::value() const {
-  bool ok = false;
-  const double v = text().trimmed().toDouble(&ok);
-  return ok ? engine::roundMoney(v) : 0.0;
+money::Cents MoneyEdit::cents() const {
+  return money::parse(text()).value_or(0);
 }
 
-void MoneyEdit::setValue(double v) {
-  setText(QString::number(engine::roundMoney(v), 'f', 2));
+void MoneyEdit::setCents(money::Cents cents) {
+  setText(money::format(cents));
 }
 
 void MoneyEdit::focusOutEvent(QFocusEvent* e) {
-  const double v = value();
-  const QString shown = QString::number(v, 'f', 2);
+  const QString shown = money::format(cents());
   if (text() != shown) setText(shown);
   QLineEdit::focusOutEvent(e);
 }
@@ -273,14 +270,4 @@ void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
     });
   });
   QObject::connect(cancel, &QPushButton::clicked, form, &QDialog::reject);
-}
-
-void finishTabbedForm(QDialog* form, QTabWidget* tabs, const QList<QWidget*>& order,
-                      std::function<bool()> saveFn) {
-  QList<QPushButton*> buttons;
-  auto* l = new QVBoxLayout(form);
-  l->addWidget(tabs, 1);
-  l->addLayout(buttonRow(form, {QStringLiteral("保存"), QStringLiteral("取消")}, &buttons));
-  chainEnter(form, order);
-  connectSaveCancel(form, buttons[0], buttons[1], std::move(saveFn));
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "kit/money.h"
+
 // Who opened an entry form: its register (1) or the main window (2).
 enum class CallerMode { None = 0, Register = 1, MainWindow = 2 };
 
@@ -22,23 +24,24 @@ void chainEnter(QWidget* owner, const QList<QWidget*>& order);
 void setUpEntryFields(const QList<QWidget*>& fields, bool highlight = true);
 
 // Key filters: whole-number boxes take only digits (and Backspace);
-// decimal boxes also ".".
+// decimal boxes also one ".".
 void makeIntegerBox(QLineEdit* box);
 void makeDecimalBox(QLineEdit* box);
 
-// A money box: digits, one minus sign and "."; its value is kept rounded
-// to two decimals, half away from zero, and shown with two decimals once
-// the box is left.
+// A money box: digits, one minus sign and one "."; it holds whole cents,
+// read from its text rounded half away from zero, and shows two decimals
+// once it is left.
 class MoneyEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   explicit MoneyEdit(QWidget* parent = nullptr);
-  double value() const;  // rounded; 0 when empty
-  void setValue(double v);
+  money::Cents cents() const;  // 0 when empty
+  void setCents(money::Cents cents);
+  double value() const { return money::toDouble(cents()); }
 
  signals:
-  void valueChanged(double value);
+  void centsChanged(money::Cents cents);
 
  protected:
   void focusOutEvent(QFocusEvent* e) override;
@@ -79,22 +82,11 @@ struct Required {
 // caption + "不能为空！", takes the focus, and the check fails.
 bool checkRequired(QWidget* parent, std::initializer_list<Required> fields);
 
-// Finishes a tabbed entry form: the tabs above a "保存" / "取消" row, the
-// Enter chain over the fields and the save wiring.
-class QTabWidget;
-void finishTabbedForm(QDialog* form, QTabWidget* tabs, const QList<QWidget*>& order,
-                      std::function<bool()> saveFn);
-
 // A caption label with its field as buddy.
 class QLabel;
 QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent);
 
-#include <QMap>
-
-#include "engine/value.h"
-
-// The plain record an entry form takes and gives: values by column name.
-using Record = QMap<QString, engine::Value>;
+#include "kit/formspec.h"
 
 namespace engine {
 class Dataset;

@@ -2,22 +2,13 @@
 
 #include <QString>
 
-#include "kit/entryform.h"
-
 class TtovikDMForm;
 namespace engine {
 class Dataset;
 }
 
-// The columns of the vehicle archive, in table order.
-const QStringList& vehicleColumns();
-
-// Writes a vehicle: an insert of all nineteen columns when adding, else an
-// update of every column but the plate of the row with that plate. Texts
-// are stored trimmed; an invalid purchase date is stored as null.
-void writeVehicle(TtovikDMForm& dm, const Record& vehicle, bool adding);
-
-// True when a vehicle with this plate exists.
+// True when the archive holds this plate, its Latin letters compared
+// without regard to case ("京a12345" is "京A12345").
 bool vehicleExists(TtovikDMForm& dm, const QString& plate);
 
 // Deletes the archive's current vehicle and every row of its plate in the

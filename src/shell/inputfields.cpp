@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "kit/formspec.h"
 #include "platform/inputmethods.h"
+#include "records/formdescriptions.h"
 #include "shell/windows.h"
 
 namespace {
@@ -23,46 +25,55 @@ QStringList names(std::initializer_list<const char*> list) {
   return out;
 }
 
+// The windows that are not described entry forms: small dialogs, the
+// registers' search boxes, the main window's plate box, and the entry forms
+// still to be described.
+std::vector<InputFieldsOfWindow> listedWindows() {
+  const QString search = QStringLiteral("搜索");
+  const QString remark = QStringLiteral("备注");
+  std::vector<InputFieldsOfWindow> t = {
+      {"TmainForm", {QStringLiteral("输入车牌号码")}},
+      {"TcldaForm", {search}},
+      {"TjbxxszsForm", {QStringLiteral("名称")}},
+      {"TxzclForm", {search}},
+      {"TjsryForm", {search}},
+      {"TglsdjszForm", {remark}},
+      {"TclyjszForm", names({"联系电话", "备注"})},
+      {"TrlfyForm", {remark}},
+      {"TwxfyForm", numbered(QStringLiteral("零件名称"), 10) + names({"经手人", "备注"})},
+      {"TxcfyForm", {remark}},
+      {"TylfyForm", names({"使用单位", "登记单位", "备注"})},
+      {"TnsfyForm", names({"使用单位", "登记单位", "备注"})},
+      {"TltfyForm", names({"轮胎型号", "备注"})},
+      {"TbxfyForm", names({"费用名称", "经手人", "备注"})},
+      {"TqtfyForm", names({"费用名称", "经手人", "备注"})},
+      {"TglfyForm", names({"交费地点", "经手人", "备注"})},
+      {"TpkfyForm", names({"名称", "备注"})},
+      {"TccdjForm", names({"派车单号", "用车部门", "用车人", "随行人员", "目的地", "出车原因",
+                           "出车里程", "出车备注"})},
+      {"ThcdjForm", names({"出车天数", "停放位置", "回车备注"})},
+      {"TwxdjForm", names({"修理厂", "联系电话", "经手人", "送修原因", "送修备注"})},
+      {"TwxqcForm", names({"经手人", "维保里程", "维保项目", "使用材料", "取车备注"})},
+      {"TwzdjForm", names({"违章项目", "扣分", "违章地点", "备注"})},
+      {"TsgdjForm", names({"事故编号", "发生地点", "事故说明", "处理结果", "定损人", "修理地点",
+                           "责任认定", "备注", "处理情况"})},
+      {"TgzrysingleForm", {QStringLiteral("操作人员")}},
+      {"TuserinfoForm", names({"用户名称", "联系地址", "联系电话", "邮政编码", "Email"})},
+  };
+  return t;
+}
+
 }  // namespace
 
 const std::vector<InputFieldsOfWindow>& inputMethodFields() {
   static const std::vector<InputFieldsOfWindow> table = [] {
-    const QString search = QStringLiteral("搜索");
-    const QString remark = QStringLiteral("备注");
-    std::vector<InputFieldsOfWindow> t = {
-        {"TmainForm", {QStringLiteral("输入车牌号码")}},
-        {"TcldaForm", {search}},
-        {"TcldaszForm", names({"车牌号码", "载重[吨]", "座位数", "车辆油耗", "初始里程", "发动机号",
-                               "车架号", "供应商", "备注", "驾驶员"})},
-        {"TjbxxszsForm", {QStringLiteral("名称")}},
-        {"TxzclForm", {search}},
-        {"TjsryForm", {search}},
-        {"TjsryszForm",
-         names({"姓名", "民族", "籍贯", "身份证号", "毕业院校", "联系电话", "手机", "家庭住址",
-                "驾驶证号", "有效期限", "准驾车型", "发证机关", "驾龄", "备注"})},
-        {"TglsdjszForm", {remark}},
-        {"TclyjszForm", names({"联系电话", "备注"})},
-        {"TrlfyForm", {remark}},
-        {"TwxfyForm", numbered(QStringLiteral("零件名称"), 10) + names({"经手人", "备注"})},
-        {"TxcfyForm", {remark}},
-        {"TylfyForm", names({"使用单位", "登记单位", "备注"})},
-        {"TnsfyForm", names({"使用单位", "登记单位", "备注"})},
-        {"TltfyForm", names({"轮胎型号", "备注"})},
-        {"TbxfyForm", names({"费用名称", "经手人", "备注"})},
-        {"TqtfyForm", names({"费用名称", "经手人", "备注"})},
-        {"TglfyForm", names({"交费地点", "经手人", "备注"})},
-        {"TpkfyForm", names({"名称", "备注"})},
-        {"TccdjForm", names({"派车单号", "用车部门", "用车人", "随行人员", "目的地", "出车原因",
-                             "出车里程", "出车备注"})},
-        {"ThcdjForm", names({"出车天数", "停放位置", "回车备注"})},
-        {"TwxdjForm", names({"修理厂", "联系电话", "经手人", "送修原因", "送修备注"})},
-        {"TwxqcForm", names({"经手人", "维保里程", "维保项目", "使用材料", "取车备注"})},
-        {"TwzdjForm", names({"违章项目", "扣分", "违章地点", "备注"})},
-        {"TsgdjForm", names({"事故编号", "发生地点", "事故说明", "处理结果", "定损人", "修理地点",
-                             "责任认定", "备注", "处理情况"})},
-        {"TgzrysingleForm", {QStringLiteral("操作人员")}},
-        {"TuserinfoForm", names({"用户名称", "联系地址", "联系电话", "邮政编码", "Email"})},
-    };
+    std::vector<InputFieldsOfWindow> t = listedWindows();
+    for (const FormSpec* form : records::formDescriptions()) {
+      QStringList fields;
+      for (const auto& f : form->fields)
+        if (f.inputMethod) fields << f.name();
+      if (!fields.isEmpty() && form->window) t.push_back({form->window->className(), fields});
+    }
     return t;
   }();
   return table;

@@ -8,9 +8,10 @@
 class QWidget;
 struct Windows;
 
-// The text fields that take the configured input method, per window. A
-// field is found by its objectName, which is the text of its caption (a
-// search box is "搜索").
+// The text fields that take the configured input method, per window: the
+// fields that the entry forms' descriptions flag, and a list for the other
+// windows. A field is found by its objectName, which is the text of its
+// caption (a search box is "搜索").
 struct InputFieldsOfWindow {
   const char* windowClass;
   QStringList fields;

@@ -47,9 +47,43 @@ TEST(EntryForm, KeyFiltersTakeOnlyTheirCharacters) {
   QTest::keyClicks(&whole, QStringLiteral("1a2.-3 "));
   QTest::keyClicks(&decimal, QStringLiteral("1a2.5.x"));
   EXPECT_EQ(whole.text(), QStringLiteral("123"));
-  EXPECT_EQ(decimal.text(), QStringLiteral("12.5."));  // a second point can still be typed
+  EXPECT_EQ(decimal.text(), QStringLiteral("12.5"));  // the second point is refused
   QTest::keyClick(&whole, Qt::Key_Backspace);
   EXPECT_EQ(whole.text(), QStringLiteral("12"));
+}
+
+// Typed key by key: a decimal box takes one point, a money box one point
+// and a leading minus sign; what they refuse never reaches the save.
+TEST(EntryForm, DecimalAndMoneyBoxesTakeOnePoint) {
+  const struct {
+    const char* keys;
+    const char* decimal;
+    const char* money;
+  } cases[] = {{"1.2.3", "1.23", "1.23"},      {".5.", ".5", ".5"}, {"12..", "12.", "12."},
+               {"-1.5", "1.5", "-1.5"},        {"1-2", "12", "12"}, {"0.005", "0.005", "0.005"},
+               {"3.14.15", "3.1415", "3.1415"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.keys);
+    QLineEdit decimal;
+    makeDecimalBox(&decimal);
+    MoneyEdit amount;
+    amount.clear();
+    QTest::keyClicks(&decimal, QString::fromUtf8(k.keys));
+    QTest::keyClicks(&amount, QString::fromUtf8(k.keys));
+    EXPECT_EQ(decimal.text(), QString::fromUtf8(k.decimal));
+    EXPECT_EQ(amount.text(), QString::fromUtf8(k.money));
+  }
+}
+
+TEST(EntryForm, MoneyBoxHoldsCents) {
+  MoneyEdit m;
+  QList<money::Cents> seen;
+  QObject::connect(&m, &MoneyEdit::centsChanged, [&](money::Cents c) { seen << c; });
+  m.setText(QStringLiteral("12345678.995"));
+  EXPECT_EQ(m.cents(), 1234567900);
+  m.setCents(-1);
+  EXPECT_EQ(m.text(), QStringLiteral("-0.01"));
+  EXPECT_EQ(seen, (QList<money::Cents>{1234567900, -1}));
 }
 
 TEST(EntryForm, MoneyRoundsHalfAwayFromZeroToTwoDecimals) {

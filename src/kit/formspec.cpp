@@ -1,0 +1,273 @@
+#include "kit/formspec.h"
+
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "engine/error.h"
+#include "kit/money.h"
+#include "kit/tovikDM.h"
+#include "logic/schema.h"
+
+const FieldSpec* FormSpec::field(const QString& column) const {
+  for (const auto& f : fields)
+    if (f.column == column) return &f;
+  return nullptr;
+}
+
+FieldSpec describeField(const char* column, const char* caption, const char* param,
+                        FieldKind kind) {
+  FieldSpec f;
+  f.column = QString::fromUtf8(column);
+  f.caption = QString::fromUtf8(caption);
+  f.param = QString::fromUtf8(param);
+  f.kind = kind;
+  return f;
+}
+
+namespace {
+
+bool isAutoNumber(const logic::ColumnDef& c) {
+  return c.type.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+}
+
+struct Written {
+  QString column;
+  QString param;
+  engine::ColumnType type;
+};
+
+std::vector<Written> written(const FormSpec& form) {
+  std::vector<Written> out;
+  for (const auto& c : logic::tableDef(form.table).columns) {
+    const FieldSpec* f = form.field(c.name);
+    if (!f || isAutoNumber(c)) continue;
+    out.push_back({c.name, f->param, engine::columnTypeFromDecl(c.type)});
+  }
+  return out;
+}
+
+QString bracketed(const QString& name) {
+  return u'[' + name + u']';
+}
+
+engine::ColumnType keyType(const FormSpec& form) {
+  for (const auto& c : logic::tableDef(form.table).columns)
+    if (c.name == form.keyColumn)
+      return isAutoNumber(c) ? engine::ColumnType::Integer : engine::columnTypeFromDecl(c.type);
+  throw engine::EngineError(QStringLiteral("表“%1”没有列“%2”").arg(form.table, form.keyColumn));
+}
+
+QString keyParam(const FormSpec& form) {
+  const FieldSpec* k = form.keyField();
+  return k ? k->param : form.keyParam;
+}
+
+bool blank(const engine::Value& v) {
+  return v.isNull() || !v.isValid() ||
+         (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+}  // namespace
+
+QStringList writtenColumns(const FormSpec& form) {
+  QStringList out;
+  for (const auto& w : written(form)) out << w.column;
+  return out;
+}
+
+FormStatement insertStatement(const FormSpec& form, const Record& record) {
+  FormStatement st;
+  QStringList names, values;
+  for (const auto& w : written(form)) {
+    names << bracketed(w.column);
+    values << u':' + w.param;
+    st.params.append({w.param, storedValue(w.type, record.value(w.column))});
+  }
+  st.sql = QStringLiteral("insert into ") + bracketed(form.table) + QStringLiteral(" (") +
+           names.join(u',') + QStringLiteral(") values(") + values.join(u',') + u')';
+  return st;
+}
+
+FormStatement updateStatement(const FormSpec& form, const Record& record,
+                              const engine::Value& key) {
+  FormStatement st;
+  QStringList sets;
+  for (const auto& w : written(form)) {
+    if (w.column == form.keyColumn) continue;
+    sets << bracketed(w.column) + QStringLiteral("=:") + w.param;
+    st.params.append({w.param, storedValue(w.type, record.value(w.column))});
+  }
+  // The row is found by its key as it was loaded, untrimmed.
+  const QString k = keyParam(form);
+  const engine::ColumnType type = keyType(form);
+  st.params.append({k, type == engine::ColumnType::Text ? engine::Value(key.toString())
+                                                        : storedValue(type, key)});
+  st.sql = QStringLiteral("update ") + bracketed(form.table) + QStringLiteral(" set ") +
+           sets.join(u',') + QStringLiteral(" where ") + bracketed(form.keyColumn) +
+           QStringLiteral("=:") + k;
+  return st;
+}
+
+engine::Value storedValue(engine::ColumnType type, const engine::Value& v) {
+  using engine::ColumnType;
+  switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Unknown:
+      return blank(v) ? QString() : engine::toColumnType(v, ColumnType::Text).toString().trimmed();
+    case ColumnType::Integer:
+      if (blank(v)) return qint64(0);
+      return engine::toColumnType(v, type);
+    case ColumnType::Decimal:
+      if (blank(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed() == u'.'))
+        return 0.0;
+      return engine::toColumnType(v, type);
+    case ColumnType::Money: {
+      if (blank(v)) return 0.0;
+      if (v.typeId() == QMetaType::QString) {
+        const auto cents = money::parse(v.toString());
+        if (!cents)
+          throw engine::EngineError(QStringLiteral("“%1”不是有效的金额").arg(v.toString()));
+        return money::toDouble(*cents);
+      }
+      return money::toDouble(money::fromDouble(engine::toColumnType(v, type).toDouble()));
+    }
+    case ColumnType::Date: {
+      if (blank(v)) return engine::Value();
+      if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? engine::Value(v.toDate()) : engine::Value();
+      if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+      const engine::Value d = engine::toColumnType(v, ColumnType::DateTime);
+      return d.typeId() == QMetaType::QDateTime ? engine::Value(d.toDateTime().date()) : d;
+    }
+    case ColumnType::DateTime:
+      if (blank(v)) return engine::Value();
+      return engine::toColumnType(v, type);
+    case ColumnType::Bool:
+      return engine::toColumnType(v, type);
+  }
+  return v;
+}
+
+namespace {
+
+// The declared types a kind of field can write.
+bool fits(FieldKind kind, engine::ColumnType type) {
+  using engine::ColumnType;
+  switch (kind) {
+    case FieldKind::WholeNumber:
+      return type == ColumnType::Integer;
+    case FieldKind::Money:
+    case FieldKind::Computed:
+      return type == ColumnType::Money;
+    case FieldKind::Decimal:
+      return type == ColumnType::Decimal;
+    case FieldKind::Date:
+      return type == ColumnType::Date;
+    case FieldKind::DateAndTime:
+      return type == ColumnType::DateTime;
+    default:
+      return type == ColumnType::Text;
+  }
+}
+
+const logic::ColumnDef* columnOf(const logic::TableDef& t, const QString& name) {
+  for (const auto& c : t.columns)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+QSet<QString> statementParams(const QString& sql) {
+  static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+  QSet<QString> out;
+  for (const auto& m : param.globalMatch(sql)) out << m.captured(1);
+  return out;
+}
+
+void checkStatement(const QString& where, const FormStatement& st, QStringList* problems) {
+  QSet<QString> given;
+  for (const auto& p : st.params) given << p.first;
+  for (const QString& p : statementParams(st.sql))
+    if (!given.contains(p)) *problems << where + QStringLiteral(": 参数 :%1 没有值").arg(p);
+  for (const QString& p : given)
+    if (!statementParams(st.sql).contains(p))
+      *problems << where + QStringLiteral(": 参数 %1 不在语句中").arg(p);
+}
+
+void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* problems) {
+  const QString name = form.window ? QString::fromLatin1(form.window->className()) : form.caption;
+  auto problem = [&](const QString& text) { *problems << name + QStringLiteral(": ") + text; };
+  if (!form.window) problem(QStringLiteral("没有窗口类"));
+  const logic::TableDef* table = nullptr;
+  for (const auto& t : logic::schemaTables())
+    if (t.name == form.table) table = &t;
+  if (!table) {
+    problem(QStringLiteral("表“%1”不存在").arg(form.table));
+    return;
+  }
+  const logic::ColumnDef* key = columnOf(*table, form.keyColumn);
+  if (!key) problem(QStringLiteral("键列“%1”不存在").arg(form.keyColumn));
+  if (key && !form.keyField() && !isAutoNumber(*key))
+    problem(QStringLiteral("键列“%1”既非自动编号也无字段").arg(form.keyColumn));
+  if (dm && form.dataset && !(dm->*form.dataset).commandText().contains(bracketed(form.table)))
+    problem(QStringLiteral("数据集不读表“%1”").arg(form.table));
+
+  QSet<QString> columns, params, names;
+  if (!form.keyField()) params << form.keyParam;
+  const int pages = std::max(1, int(form.tabs.size()));
+  for (const auto& f : form.fields) {
+    auto fieldProblem = [&](const QString& text) {
+      problem(f.column + QStringLiteral(": ") + text);
+    };
+    const logic::ColumnDef* c = columnOf(*table, f.column);
+    if (!c) {
+      fieldProblem(QStringLiteral("列不存在"));
+      continue;
+    }
+    if (columns.contains(f.column)) fieldProblem(QStringLiteral("列重复"));
+    columns << f.column;
+    if (names.contains(f.name())) fieldProblem(QStringLiteral("对象名重复"));
+    names << f.name();
+    if (f.param.isEmpty()) fieldProblem(QStringLiteral("没有参数名"));
+    if (params.contains(f.param)) fieldProblem(QStringLiteral("参数名“%1”重复").arg(f.param));
+    params << f.param;
+    if (!fits(f.kind, engine::columnTypeFromDecl(c->type)))
+      fieldProblem(QStringLiteral("字段类型与列类型“%1”不符").arg(c->type));
+    if (f.page < 0 || f.page >= pages) fieldProblem(QStringLiteral("页不存在"));
+    if (!f.required.isEmpty() && (f.kind == FieldKind::Computed || f.kind == FieldKind::Photo))
+      fieldProblem(QStringLiteral("必填字段不能输入"));
+    if (f.kind == FieldKind::FixedChoice && f.choices.isEmpty())
+      fieldProblem(QStringLiteral("没有选项"));
+    if (f.kind == FieldKind::LookupChoice) {
+      const logic::TableDef* list = nullptr;
+      for (const auto& t : logic::schemaTables())
+        if (t.name == f.listTable) list = &t;
+      if (!list || !columnOf(*list, f.listColumn))
+        fieldProblem(QStringLiteral("列表“%1”.“%2”不存在").arg(f.listTable, f.listColumn));
+    }
+    if (f.kind == FieldKind::Photo) {
+      if (f.page == 0) fieldProblem(QStringLiteral("照片须有自己的页"));
+      for (const auto& g : form.fields)
+        if (&g != &f && g.page == f.page)
+          fieldProblem(QStringLiteral("照片页上另有字段“%1”").arg(g.column));
+    }
+  }
+  if (!key) return;
+  checkStatement(name + QStringLiteral(" insert"), insertStatement(form, {}), problems);
+  checkStatement(name + QStringLiteral(" update"), updateStatement(form, {}, engine::Value()),
+                 problems);
+}
+
+}  // namespace
+
+QStringList formSpecProblems(const std::vector<const FormSpec*>& forms, const TtovikDMForm* dm) {
+  QStringList problems;
+  QSet<const QMetaObject*> windows;
+  for (const FormSpec* f : forms) {
+    if (f->window && windows.contains(f->window))
+      problems << QString::fromLatin1(f->window->className()) + QStringLiteral(": 描述重复");
+    windows << f->window;
+    checkForm(*f, dm, &problems);
+  }
+  return problems;
+}

@@ -1,0 +1,120 @@
+// The described entry forms of the records against the schema and the
+// windows built from them; the vehicle form's own checks.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "engine/error.h"
+#include "kit/formspec.h"
+#include "records/cldasz.h"
+#include "records/formdescriptions.h"
+#include "records/records_fixture.h"
+#include "support/fixture.h"
+
+namespace {
+
+struct RolledBack {};
+
+TEST(RecordForms, DescriptionsFitTheSchemaAndTheirStatementsRun) {
+  testsupport::WindowsApp app;
+  const auto forms = records::formDescriptions();
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(formSpecProblems(forms, &app.dm), QStringList());
+  // Every parameter of the generated statements is bound and every column
+  // is the data file's: the engine runs both on an empty record.
+  for (const FormSpec* f : forms) {
+    SCOPED_TRACE(f->caption.toStdString());
+    for (const FormStatement& st :
+         {insertStatement(*f, {}), updateStatement(*f, {}, engine::Value())}) {
+      SCOPED_TRACE(st.sql.toStdString());
+      EXPECT_THROW(app.dm.mainADOC.transaction([&] {
+        app.dm.mainADOC.execute(st.sql, st.params);
+        throw RolledBack{};
+      }),
+                   RolledBack);
+    }
+  }
+}
+
+TEST(RecordForms, EveryDescribedFieldIsInItsWindow) {
+  testsupport::WindowsApp app;
+  int windowsChecked = 0;
+  for (const FormSpec* f : records::formDescriptions()) {
+    for (QObject* w : app.windows().RecordsWindows::all()) {
+      if (w->metaObject() != f->window) continue;
+      ++windowsChecked;
+      auto* window = static_cast<QWidget*>(w);
+      EXPECT_EQ(window->windowTitle(), f->caption);
+      for (const auto& field : f->fields) {
+        QWidget* box = window->findChild<QWidget*>(field.name());
+        EXPECT_NE(box, nullptr) << field.column.toStdString();
+        if (box && !field.required.isEmpty()) {
+          EXPECT_TRUE(box->isEnabledTo(window));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(windowsChecked, 2);
+}
+
+class VehicleFormTest : public testsupport::WindowsTest {
+ protected:
+  TcldaszForm* form() { return app.windows().cldasz; }
+  void setPlate(const QString& plate) {
+    qobject_cast<QLineEdit*>(form()->field(QStringLiteral("车牌号码")))->setText(plate);
+  }
+  void clickSave() {
+    QTest::mouseClick(form()->findChild<QPushButton*>(QStringLiteral("保存")), Qt::LeftButton);
+  }
+};
+
+TEST_F(VehicleFormTest, APlateDifferingOnlyInTheCaseOfLatinLettersIsADuplicate) {
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A12345')"));
+  const struct {
+    const char* plate;
+    bool refused;
+  } cases[] = {{"京a12345", true}, {" 京A12345", true}, {"京b12345", false}, {"沪a12345", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.plate);
+    app.doubles.messages.clear();
+    form()->prepareAdd(CallerMode::MainWindow);
+    app.doubles.modal.then([&](QDialog*) {
+      setPlate(QString::fromUtf8(k.plate));
+      clickSave();
+      EXPECT_EQ(form()->isVisible(), k.refused);
+      if (k.refused) form()->reject();
+    });
+    form()->showForm();
+    EXPECT_EQ(app.doubles.messages.lastText(),
+              k.refused ? QStringLiteral("重复的车牌号码！") : QString());
+  }
+  // Stored as typed.
+  EXPECT_EQ(app.rows(QStringLiteral("select group_concat([车牌号码]) from [车辆档案]")).at(0, 0),
+            QStringLiteral("京A12345,京b12345,沪a12345"));
+}
+
+TEST_F(VehicleFormTest, ChangingAVehicleDeletedMeanwhileSavesNothing) {
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码],[备注]) values('京A1','旧')"));
+  const auto rs = app.rows(QStringLiteral("select * from [车辆档案]"));
+  Record vehicle;
+  for (int c = 0; c < rs.columns.size(); ++c) vehicle[rs.columns[c]] = rs.at(0, c);
+  app.exec(QStringLiteral("delete from [车辆档案]"));
+  bool handed = false;
+  QObject::connect(form(), &TcldaszForm::vehicleSaved, [&] { handed = true; });
+  form()->prepareChange(vehicle, CallerMode::MainWindow);
+  app.doubles.modal.then([&](QDialog*) {
+    qobject_cast<QLineEdit*>(form()->field(QStringLiteral("备注")))->setText(QStringLiteral("新"));
+    clickSave();
+    EXPECT_TRUE(form()->isVisible());
+    form()->reject();
+  });
+  form()->showForm();
+  EXPECT_EQ(app.doubles.messages.lastText(),
+            QStringLiteral("该记录已被修改或删除，未保存任何内容。"));
+  EXPECT_FALSE(handed);
+  EXPECT_EQ(app.count(QStringLiteral("车辆档案")), 0);
+}
+
+}  // namespace
