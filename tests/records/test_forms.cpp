@@ -42,7 +42,7 @@ TEST(RecordForms, EveryDescribedFieldIsInItsWindow) {
   testsupport::WindowsApp app;
   int windowsChecked = 0;
   for (const FormSpec* f : records::formDescriptions()) {
-    for (QObject* w : app.windows().RecordsWindows::all()) {
+    for (QObject* w : app.windows().RecordsWindows::windows()) {
       if (w->metaObject() != f->window) continue;
       ++windowsChecked;
       auto* window = static_cast<QWidget*>(w);
