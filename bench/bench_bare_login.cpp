@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   QDialog d;
   d.setWindowTitle(QStringLiteral("欢迎使用Lumora车辆管理系统"));
   d.setFixedSize(343, 182);
+  QFont f = d.font();  // the login window's 14 px
+  f.setPixelSize(14);
+  d.setFont(f);
   auto* upper = new QFrame(&d);
   upper->setFrameStyle(QFrame::Panel | QFrame::Raised);
   auto* grid = new QGridLayout(upper);

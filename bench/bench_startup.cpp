@@ -1,5 +1,5 @@
 // Start-up to a painted login window, as one process: the program's start
-// (connection, every window, input method) on the data file in the given
+// (connection, the windows, input method) on the data file in the given
 // program folder, the login window shown and painted, then exit.
 //   bench_startup FOLDER      (FOLDER/data/car.cld must exist)
 #include <QApplication>
@@ -12,18 +12,24 @@
 #include "shell/windows.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: bench_startup FOLDER\n");
     return 2;
   }
-  setUpApplication(app);
-  platform::installRealServices();
+  // As the program starts: the data file opens beside the toolkit's start.
   Program program(logic::ProgramPaths::fromExecutable(QString::fromLocal8Bit(argv[1]) +
                                                       QStringLiteral("/lumora")));
-  if (!program.start()) return 1;
+  program.beginOpening();
+  QApplication app(argc, argv);
+  setUpApplication(app);
+  platform::installRealServices();
+  if (!program.start()) {
+    program.finish();
+    return 1;
+  }
   program.showLogin();
   program.windows()->login->repaint();
   QApplication::processEvents();
+  program.finish();
   return 0;
 }

@@ -1,9 +1,13 @@
 #include "app/appicons.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace icons {
@@ -446,9 +450,43 @@ QPixmap commandPicture(const QString& caption, const QSize& size) {
                 size);
 }
 
+namespace {
+
+// Draws the command's picture when the icon is first shown, not when the
+// window is built: most pictures (the navigation groups not opened yet)
+// are never drawn at start-up.
+class CommandIconEngine final : public QIconEngine {
+ public:
+  CommandIconEngine(QString caption, QSize size) : caption_(std::move(caption)), size_(size) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    if (picture_.isNull()) picture_ = commandPicture(caption_, size_);
+    QPixmap pm = size == picture_.size()
+                     ? picture_
+                     : picture_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (mode == QIcon::Disabled) {
+      QStyleOption opt;
+      return QApplication::style()->generatedIconPixmap(mode, pm, &opt);
+    }
+    return pm;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return size_.scaled(size, Qt::KeepAspectRatio).boundedTo(size_);
+  }
+  QIconEngine* clone() const override { return new CommandIconEngine(caption_, size_); }
+
+ private:
+  QString caption_;
+  QSize size_;
+  QPixmap picture_;
+};
+
+}  // namespace
+
 QIcon commandIcon(const QString& caption, const QSize& size) {
-  QIcon icon(commandPicture(caption, size));
-  return icon;
+  return QIcon(new CommandIconEngine(caption, size));
 }
 
 QPixmap emblem(const QSize& size) {

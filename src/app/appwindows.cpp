@@ -12,6 +12,10 @@
 #include "app/xtjs.h"
 #include "platform/services.h"
 
+void AppWindows::readCreationData() {
+  login->fillOperators();
+}
+
 AppWindows::AppWindows(AppContext& ctx) {
   // Each constructor may read data: the connection is open before this runs.
   login = keep(new TLoginForm(ctx));

@@ -19,6 +19,8 @@ class TsrfForm;
 // among themselves, the main window's commands of this subsystem included.
 struct AppWindows : WindowSet {
   explicit AppWindows(AppContext& ctx);
+  // What creation reads from the data file, when it was left for later.
+  void readCreationData();
 
   TLoginForm* login = nullptr;
   TmainForm* main = nullptr;

@@ -104,7 +104,7 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent)
   connect(login_, &QPushButton::clicked, this, &TLoginForm::logIn);
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
 
-  fillOperators();
+  if (!ctx_.creationDataLater) fillOperators();
   if (const QScreen* s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
 }

@@ -27,6 +27,9 @@ class TLoginForm : public QDialog {
   QPushButton* closeButton() const { return close_; }
   QLabel* hint() const { return hint_; }
 
+  // What creation reads: the operator list, the first one signed in.
+  void fillOperators();
+
   // The window a successful login shows.
   void setMainWindow(QMainWindow* main) { main_ = main; }
   // The login step of the daily reminders, run once the main window is
@@ -48,7 +51,6 @@ class TLoginForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void fillOperators();
   bool checkPassword();
   void openSession();
 

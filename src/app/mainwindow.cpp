@@ -86,10 +86,15 @@ void TmainForm::buildToolBar() {
 }
 
 void TmainForm::buildNavigationBar() {
-  navigation_ = new QToolBox;
+  // The bar is in its dock, and each list in the bar, before they are
+  // filled: moving a filled widget into the window styles all of it again.
+  auto* dock = new QDockWidget(this);
+  navigation_ = new QToolBox(dock);
+  dock->setWidget(navigation_);
   navigation_->setObjectName(QStringLiteral("navigationBar"));
   for (const CommandGroup& g : commandGroups()) {
-    auto* list = new QListWidget;
+    auto* list = new QListWidget(navigation_);
+    navigation_->addItem(list, g.caption);
     list->setObjectName(QStringLiteral("navigationList"));
     list->setAccessibleName(g.caption);
     list->setViewMode(QListView::IconMode);
@@ -110,7 +115,6 @@ void TmainForm::buildNavigationBar() {
     }
     connect(list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { runCommand(item->text()); });
-    navigation_->addItem(list, g.caption);
   }
   navigation_->setCurrentIndex(0);
   // A group opens in seven steps, growing from its button downwards.
@@ -131,11 +135,9 @@ void TmainForm::buildNavigationBar() {
     steps->start();
   });
 
-  auto* dock = new QDockWidget(this);
   dock->setObjectName(QStringLiteral("navigationDock"));
   dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   dock->setTitleBarWidget(new QWidget(dock));
-  dock->setWidget(navigation_);
   dock->setFixedWidth(kNavigationWidth);
   addDockWidget(Qt::LeftDockWidgetArea, dock);
 }

@@ -42,6 +42,10 @@ struct AppContext {
   Session& session;
   logic::ProgramPaths paths;
   logic::Settings& settings;
-  QString inputMethod;        // configured at start-up; empty = none
+  QString inputMethod;  // configured at start-up; empty = none
+  // While set, windows leave what their creation reads from the data file
+  // for readCreationData(): the program creates them while the data file
+  // is still being opened.
+  bool creationDataLater = false;
   QWidget* splash = nullptr;  // shown from start-up until a successful login hides it
 };

@@ -100,7 +100,13 @@ void DescribedForm::build(const Beside& besideFn) {
     const FieldSpec* photo = nullptr;
     for (const auto& f : spec_.fields)
       if (f.page == p && f.kind == FieldKind::Photo) photo = &f;
+    // Each page is in its place before it is filled: moving a filled page
+    // into the window styles every field of it again.
     QWidget* page = photo ? makeBox(*photo, nullptr) : new QWidget;
+    if (tabs_)
+      tabs_->addTab(page, spec_.tabs[p]);
+    else
+      page->setParent(window_);
     if (!photo) grids[size_t(p)] = std::make_unique<FormGrid>(page);
     pages << page;
   }
@@ -147,13 +153,7 @@ void DescribedForm::build(const Beside& besideFn) {
   });
 
   auto* layout = new QVBoxLayout(window_);
-  if (tabs_) {
-    for (int p = 0; p < pageCount; ++p) tabs_->addTab(pages[p], spec_.tabs[p]);
-    layout->addWidget(tabs_, 1);
-  } else {
-    pages[0]->setParent(window_);
-    layout->addWidget(pages[0], 1);
-  }
+  layout->addWidget(tabs_ ? static_cast<QWidget*>(tabs_) : pages[0], 1);
   QList<QPushButton*> buttons;
   layout->addLayout(buttonRow(window_, {spec_.saveCaption, spec_.cancelCaption}, &buttons));
   save_ = buttons[0];

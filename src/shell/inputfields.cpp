@@ -79,11 +79,10 @@ const std::vector<InputFieldsOfWindow>& inputMethodFields() {
   return table;
 }
 
-// Every window of the program is a top-level widget owned by Windows; they
-// are found here by class name, so this table needs none of their headers.
-void applyInputMethodToFields(Windows& windows, const QString& name) {
+// Windows are found here by class name, so this table needs none of their
+// headers.
+void applyInputMethodTo(const QList<QObject*>& all, const QString& name) {
   if (name.trimmed().isEmpty()) return;
-  const QList<QObject*> all = windows.all();
   for (const auto& entry : inputMethodFields()) {
     for (QObject* window : all) {
       if (qstrcmp(window->metaObject()->className(), entry.windowClass) != 0) continue;
@@ -91,4 +90,8 @@ void applyInputMethodToFields(Windows& windows, const QString& name) {
         platform::attachInputMethod(window->findChild<QWidget*>(field), name);
     }
   }
+}
+
+void applyInputMethodToFields(Windows& windows, const QString& name) {
+  windows.setInputMethod(name);
 }

@@ -18,6 +18,9 @@ struct InputFieldsOfWindow {
 };
 const std::vector<InputFieldsOfWindow>& inputMethodFields();
 
-// Attaches the input method name to every listed field of every window
-// that exists; an empty name attaches nothing.
+// Attaches the input method name to every listed field of these windows;
+// an empty name attaches nothing.
+class QObject;
+void applyInputMethodTo(const QList<QObject*>& windows, const QString& name);
+// The same for every window of the program, those created later included.
 void applyInputMethodToFields(Windows& windows, const QString& name);

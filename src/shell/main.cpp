@@ -7,6 +7,5 @@ int main(int argc, char** argv) {
   // With TZ unset, glibc reads /etc/localtime again for every local-time
   // conversion; naming it once keeps date-time columns fast.
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
-  QApplication app(argc, argv);
-  return runProgram(app);
+  return runProgram(argc, argv);
 }

@@ -4,10 +4,12 @@
 #include <sys/resource.h>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <future>
 
 #include "app/login.h"
 #include "engine/error.h"
@@ -41,12 +43,13 @@ Program::Program(const logic::ProgramPaths& paths)
       ctx_{*dm_, session_, paths, settings_, QString()} {}
 
 Program::~Program() {
+  if (opening_.valid()) opening_.wait();
   windows_.reset();
   if (dm_) dm_->mainADOC.disconnect();
   lock_.reset();
 }
 
-bool Program::openDataFile() {
+logic::DataFileCheck Program::openDataFile() {
   const QString file = ctx_.paths.dataFile();
   logic::DataFileCheck check = logic::checkDataFilePath(file);
   if (check.ok()) {
@@ -63,12 +66,24 @@ bool Program::openDataFile() {
       check = logic::dataFileProblem(e);
     }
   }
-  if (check.ok()) return true;
+  if (!check.ok()) {
+    dm_->mainADOC.disconnect();
+    lock_.reset();
+  }
+  return check;
+}
+
+void Program::finish() {
+  if (opening_.valid()) opening_.wait();
+  windows_.reset();
+  splash_.reset();
+  ctx_.splash = nullptr;
   dm_->mainADOC.disconnect();
-  lock_.reset();
-  splash_->hide();
-  platform::errorBox(nullptr, logic::dataFileMessage(check, file));
-  return false;
+}
+
+void Program::beginOpening() {
+  if (!opening_.valid())
+    opening_ = std::async(std::launch::async, [this] { return openDataFile(); });
 }
 
 bool Program::start() {
@@ -77,10 +92,23 @@ bool Program::start() {
   splash_->show();
   splash_->repaint();
   QApplication::processEvents();
-  if (!openDataFile()) return false;
+  // The data file is opened (the key derivation is most of it) while the
+  // windows are created; what their creation reads waits for it. The
+  // connection is used by one thread at a time: by the opening until get().
+  beginOpening();
+  ctx_.inputMethod = settings_.inputMethod();
+  ctx_.creationDataLater = true;
+  windows_ = std::make_unique<Windows>(ctx_);
+  ctx_.creationDataLater = false;
+  const logic::DataFileCheck check = opening_.get();
+  if (!check.ok()) {
+    windows_.reset();
+    splash_->hide();
+    platform::errorBox(nullptr, logic::dataFileMessage(check, ctx_.paths.dataFile()));
+    return false;
+  }
   try {
-    ctx_.inputMethod = settings_.inputMethod();
-    windows_ = std::make_unique<Windows>(ctx_);
+    windows_->readCreationData();
     applyInputMethodToFields(*windows_, ctx_.inputMethod);
   } catch (const engine::EngineError& e) {
     windows_.reset();
@@ -108,11 +136,22 @@ void keepSecretsOutOfDumps() {
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
-int runProgram(QApplication& app) {
+QString executablePath() {
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+int runProgram(int& argc, char** argv) {
+  // The data file opens (the key derivation takes most of the start) while
+  // the toolkit starts and the windows are created.
+  Program program(logic::ProgramPaths::fromExecutable(executablePath()));
+  program.beginOpening();
+  QApplication app(argc, argv);
   setUpApplication(app);
   platform::installRealServices();
-  Program program(logic::ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath()));
-  if (!program.start()) return 1;
+  if (!program.start()) {
+    program.finish();
+    return 1;
+  }
   // Closing the login window ends the process, whichever window is on
   // screen: after login it is hidden, so no window-closed rule applies.
   app.setQuitOnLastWindowClosed(false);
@@ -121,5 +160,7 @@ int runProgram(QApplication& app) {
     app.quit();
   });
   program.showLogin();
-  return app.exec();
+  const int status = app.exec();
+  program.finish();
+  return status;
 }

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "kit/context.h"
+#include "logic/datafile.h"
 #include "logic/settings.h"
 
 class QApplication;
@@ -34,6 +36,13 @@ class Program {
   // (a missing data file is never created). The lock beside the data file
   // is held while the program lives.
   bool start();
+  // Starts opening the data file (path, lock, connection, checks) on a
+  // thread of its own, before or beside the rest of the start; start()
+  // waits for it. Called by start() when nobody did before.
+  void beginOpening();
+  // Destroys the windows and closes the connection while the application
+  // object still exists; the lock stays until the program goes.
+  void finish();
   // Shows the login window; the session ends when it closes.
   void showLogin();
 
@@ -49,7 +58,9 @@ class Program {
   }
 
  private:
-  bool openDataFile();
+  // Path, lock, connection and checks; safe to run beside the creation of
+  // the windows.
+  logic::DataFileCheck openDataFile();
 
   logic::Settings settings_;
   std::unique_ptr<logic::DataFileLock> lock_;
@@ -59,6 +70,7 @@ class Program {
   AppContext ctx_;
   std::unique_ptr<QLabel> splash_;
   std::unique_ptr<Windows> windows_;
+  std::future<logic::DataFileCheck> opening_;
 };
 
 // Keeps the data-file key and passwords out of memory dumps: no core
@@ -66,6 +78,9 @@ class Program {
 // main.
 void keepSecretsOutOfDumps();
 
+// The running program's executable, read without an application object.
+QString executablePath();
+
 // Runs the whole program; returns the process's exit status, 1 when the
 // data file could not be used.
-int runProgram(QApplication& app);
+int runProgram(int& argc, char** argv);

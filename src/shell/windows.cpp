@@ -2,25 +2,65 @@
 
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "kit/kitwindows.h"
 #include "records/clda.h"
 #include "records/jsry.h"
+#include "records/recordswindows.h"
+#include "shell/inputfields.h"
 
-Windows::Windows(AppContext& c) : AppWindows(c), KitWindows(c), RecordsWindows(c), ctx(c) {
+Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
   link();
+}
+
+Windows::~Windows() {
+  // Later subsystems first: they may hold links to earlier ones.
+  records_.reset();
+  kit_.reset();
+}
+
+KitWindows& Windows::kit() {
+  if (!kit_) {
+    kit_ = std::make_unique<KitWindows>(ctx);
+    created(*kit_);
+  }
+  return *kit_;
+}
+
+RecordsWindows& Windows::records() {
+  if (!records_) {
+    records_ = std::make_unique<RecordsWindows>(ctx);
+    created(*records_);
+  }
+  return *records_;
+}
+
+void Windows::created(const WindowSet& set) {
+  QList<QObject*> windows;
+  for (QObject* w : set.windows()) windows << w;
+  applyInputMethodTo(windows, inputMethod_);
+}
+
+void Windows::readCreationData() {
+  AppWindows::readCreationData();
+}
+
+void Windows::setInputMethod(const QString& name) {
+  inputMethod_ = name;
+  applyInputMethodTo(all(), name);
 }
 
 void Windows::link() {
   CommandTable& c = main->commands();
-  c.setAction(QStringLiteral("车辆档案"), [w = clda] { w->openRegister(); });
-  c.setAction(QStringLiteral("驾驶人员"), [w = jsry] { w->openRegister(); });
+  c.setAction(QStringLiteral("车辆档案"), [this] { records().clda->openRegister(); });
+  c.setAction(QStringLiteral("驾驶人员"), [this] { records().jsry->openRegister(); });
 }
 
 QList<QObject*> Windows::all() const {
   QList<QObject*> out;
   for (const WindowSet* set :
-       {static_cast<const WindowSet*>(static_cast<const AppWindows*>(this)),
-        static_cast<const WindowSet*>(static_cast<const KitWindows*>(this)),
-        static_cast<const WindowSet*>(static_cast<const RecordsWindows*>(this))})
-    for (QObject* w : set->windows()) out << w;
+       {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(kit_.get()),
+        static_cast<const WindowSet*>(records_.get())})
+    if (set)
+      for (QObject* w : set->windows()) out << w;
   return out;
 }

@@ -1,22 +1,42 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <memory>
 
 #include "app/appwindows.h"
 #include "kit/context.h"
-#include "kit/kitwindows.h"
-#include "records/recordswindows.h"
 
-// Every window of the program, created once at start-up subsystem by
-// subsystem (the login window first, then the main window) and kept until
-// the process ends; the links between subsystems are made here.
-struct Windows : AppWindows, KitWindows, RecordsWindows {
+struct KitWindows;
+struct RecordsWindows;
+
+// Every window of the program, kept until the process ends; the links
+// between subsystems are made here. The application core's windows are
+// created at start-up, the login window first; the shared windows and
+// those of the other subsystems on first use, since nothing depends on
+// their creation (they read nothing when created).
+struct Windows : AppWindows {
   explicit Windows(AppContext& ctx);
+  ~Windows();
+
+  KitWindows& kit();
+  RecordsWindows& records();
+
+  // What the windows' creation reads, when it was left for later.
+  void readCreationData();
+  // The input method for the fields that take it, in the windows created
+  // so far and in those created later.
+  void setInputMethod(const QString& name);
 
   AppContext& ctx;
-  // Every window created, in creation order.
+  // Every window created so far, in creation order.
   QList<QObject*> all() const;
 
  private:
   void link();
+  void created(const WindowSet& set);
+
+  std::unique_ptr<KitWindows> kit_;
+  std::unique_ptr<RecordsWindows> records_;
+  QString inputMethod_;
 };

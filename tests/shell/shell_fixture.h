@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/kitwindows.h"
+#include "records/recordswindows.h"
 #include "shell/windows.h"
 #include "support/fixture.h"
 

@@ -62,14 +62,14 @@ TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
       {"relogin", [](Windows& w) { return w.relogin; }, Kind::Fixed},
       {"password", [](Windows& w) { return w.changemm; }, Kind::Fixed},
       {"input method", [](Windows& w) { return w.srf; }, Kind::Fixed},
-      {"vehicle form", [](Windows& w) { return w.cldasz; }, Kind::Fixed},
-      {"lookup lists", [](Windows& w) { return w.jbxxsz; }, Kind::Fixed},
-      {"lookup name", [](Windows& w) { return w.jbxxszs; }, Kind::Fixed},
-      {"driver form", [](Windows& w) { return w.jsrysz; }, Kind::Fixed},
-      {"picker", [](Windows& w) { return w.xzcl; }, Kind::Fixed},
-      {"vehicle register", [](Windows& w) { return w.clda; }, Kind::Maximisable},
-      {"driver register", [](Windows& w) { return w.jsry; }, Kind::Maximisable},
-      {"preview", [](Windows& w) { return w.preview; }, Kind::Resizable},
+      {"vehicle form", [](Windows& w) { return w.records().cldasz; }, Kind::Fixed},
+      {"lookup lists", [](Windows& w) { return w.records().jbxxsz; }, Kind::Fixed},
+      {"lookup name", [](Windows& w) { return w.records().jbxxszs; }, Kind::Fixed},
+      {"driver form", [](Windows& w) { return w.records().jsrysz; }, Kind::Fixed},
+      {"picker", [](Windows& w) { return w.records().xzcl; }, Kind::Fixed},
+      {"vehicle register", [](Windows& w) { return w.records().clda; }, Kind::Maximisable},
+      {"driver register", [](Windows& w) { return w.records().jsry; }, Kind::Maximisable},
+      {"preview", [](Windows& w) { return w.kit().preview; }, Kind::Resizable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
 }
 
 TEST_F(FrameTest, LookupWindowShowsEveryTabCaptionWhole) {
-  TjbxxszForm* w = app.windows().jbxxsz;
+  TjbxxszForm* w = app.windows().records().jbxxsz;
   w->show();
   QApplication::processEvents();
   QTabBar* bar = w->tabs()->tabBar();

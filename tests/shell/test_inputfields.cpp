@@ -51,9 +51,10 @@ class InputFieldsTest : public testsupport::WindowsTest {};
 TEST_F(InputFieldsTest, AFlaggedFieldSwitchesAndAListDoesNot) {
   Windows& w = app.windows();
   applyInputMethodToFields(w, QStringLiteral("pinyin"));
-  for (QWidget* f :
-       {w.cldasz->field(QStringLiteral("车牌号码")), w.cldasz->field(QStringLiteral("车辆品牌")),
-        w.jsrysz->field(QStringLiteral("家庭住址")), w.jsrysz->field(QStringLiteral("出生日期"))}) {
+  for (QWidget* f : {w.records().cldasz->field(QStringLiteral("车牌号码")),
+                     w.records().cldasz->field(QStringLiteral("车辆品牌")),
+                     w.records().jsrysz->field(QStringLiteral("家庭住址")),
+                     w.records().jsrysz->field(QStringLiteral("出生日期"))}) {
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(f, &in);
   }
