@@ -52,6 +52,11 @@ while IFS= read -r file; do
       failed=1
     fi
   done < <(grep -E '^\s*#\s*include\s+"' "$file" || true)
+  # The project's folders named with angle brackets are refused outright.
+  while IFS= read -r line; do
+    echo "$file: $line names a project file with <>; use \"\""
+    failed=1
+  done < <(grep -E '^\s*#\s*include\s+<(engine|logic|platform|reports|kit|shell|support|'"${subsystems// /|}"')/' "$file" || true)
   case "$dir" in
     src/engine | src/logic | src/reports/render)
       while IFS= read -r line; do

@@ -98,8 +98,11 @@ void Dataset::analyse() {
       if (k.fromEnd < 0) k.fromEnd = w.at;
       if (k.where >= 0 && k.whereEnd < 0) k.whereEnd = w.at;
       k.order = words[i + 1].end;
+      k.orderAt = w.at;
     } else if (w.text == QStringLiteral("limit") || w.text == QStringLiteral("group")) {
       k.limit = true;
+      if (k.from >= 0 && k.fromEnd < 0) k.fromEnd = w.at;
+      if (k.where >= 0 && k.whereEnd < 0) k.whereEnd = w.at;
       if (k.order >= 0 && k.orderEnd < 0) k.orderEnd = w.at;
     }
   }
@@ -156,6 +159,10 @@ QString Dataset::buildSelect(const QString& condition, bool tieBreak) const {
   const int tail = k.order >= 0 ? k.order : (k.where >= 0 ? k.whereEnd : k.fromEnd);
   const QString rest = sql_.mid(tail).trimmed();
   if (k.order >= 0) {
+    // A clause between the condition and the order (group by) stays.
+    const int afterCondition = k.where >= 0 ? k.whereEnd : k.fromEnd;
+    if (afterCondition >= 0 && afterCondition < k.orderAt)
+      sql += QLatin1Char(' ') + sql_.mid(afterCondition, k.orderAt - afterCondition).trimmed();
     sql += QStringLiteral(" order by ") + sql_.mid(k.order, k.orderEnd - k.order).trimmed();
     // Rows of equal order keys come in table order, however they are read.
     if (tieBreak && !k.limit)
@@ -180,7 +187,8 @@ QString Dataset::rowSelect() const {
 }
 
 bool Dataset::pushable() const {
-  if (!declared_ || !filtered_ || !bound_) return false;
+  // Grouped or limited rows are filtered as the select gives them.
+  if (!declared_ || !filtered_ || !bound_ || clauses_.limit) return false;
   QString sql;
   Params p;
   return bound_->toSql(&sql, &p);

@@ -129,6 +129,7 @@ class Dataset : public QObject {
     int from = -1, fromEnd = -1;    // "from ..." up to where / order / end
     int where = -1, whereEnd = -1;  // the condition, without "where"
     int order = -1, orderEnd = -1;  // the order terms, without "order by"
+    int orderAt = -1;               // where "order by" starts
     bool limit = false;
   };
   void analyse();

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTemporaryFile>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include "platform/services.h"
+#include "platform/userfile.h"
 #include "platform/windowframe.h"
 #include "reports/printing.h"
 #include "reports/render/output.h"
@@ -381,9 +383,16 @@ void TMavoPreview::saveAsPdf() {
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
   const QString path = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
-  // writePdf writes beside the target and renames only a complete file.
+  // Written beside the target and renamed over it only when complete, with
+  // the mode of any new file of the user's.
   QString why;
-  if (!reports::writePdf(report_, name, &why)) {
+  QTemporaryFile beside(QFileInfo(name).absolutePath() + QStringLiteral("/.lumora-XXXXXX.pdf"));
+  bool written = beside.open();
+  if (!written) why = beside.errorString();
+  beside.close();
+  written = written && reports::writePdf(report_, beside.fileName(), &why) &&
+            platform::finishUserFile(beside.fileName(), name, &why);
+  if (!written) {
     platform::errorBox(this, QStringLiteral("PDF文件保存失败：") + path + QLatin1Char('\n') + why);
     return;
   }

@@ -193,6 +193,27 @@ TEST_F(DatasetTest, TheFilterJoinsTheCommandsOwnConditionAndOrder) {
                                  "[名称]='c' order by [日期] DESC"));
 }
 
+TEST_F(DatasetTest, GroupedRowsAreFilteredAsTheSelectGivesThem) {
+  add(s("a"), s("京A1"), s("2026-03-01"), Value(), 10.0);
+  add(s("b"), s("京A1"), s("2026-03-02"), Value(), 20.0);
+  add(s("c"), s("京B2"), s("2026-03-01"), Value(), 5.0);
+  for (const char* sql : {"select [车牌号码], sum([金额]) AS [合计] from [t] where [金额]>0 "
+                          "group by [车牌号码] order by [车牌号码]",
+                          "select * from [t] order by [编号] limit 2"}) {
+    SCOPED_TRACE(sql);
+    auto ds = declared(s(sql));
+    // A condition on the grouped or limited rows, not on the table's.
+    ds->setFilter(Filter::cond(s("车牌号码"), Filter::Op::Eq, s("京a1")));
+    ds->setFiltered(true);
+    ds->open();
+    EXPECT_FALSE(ds->readsFiltered());
+    ASSERT_EQ(ds->recordCount(), QString::fromUtf8(sql).contains(s("limit")) ? 2 : 1);
+    if (ds->fieldIndex(s("合计")) >= 0) {
+      EXPECT_DOUBLE_EQ(ds->field(s("合计")).toDouble(), 30.0);
+    }
+  }
+}
+
 TEST_F(DatasetTest, OnlyDeclaredDatasetsAreEditableAndReopenKeepsTheReadFilter) {
   engine::Dataset sums(c, QStringLiteral("s"), s("select sum([金额]) as [合计] from [t]"));
   EXPECT_FALSE(sums.isEditable());

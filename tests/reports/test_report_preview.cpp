@@ -1,6 +1,7 @@
 // The print preview: tool bar, zoom and page rules, printer set-up,
 // printing and saving as PDF, and the modal print command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QDir>
@@ -315,6 +316,24 @@ TEST_F(PreviewTest, PrinterPageSetUpLaysTheReportOutAgainAndPrintsEveryRow) {
     EXPECT_EQ(mediaBox(pdf), c.mediaBox);
   }
   platform::services().printer = &doubles.printer;
+}
+
+TEST_F(PreviewTest, SavedPdfHasTheModeOfANewFileAlsoOverAnOldOne) {
+  const mode_t old = ::umask(022);
+  TMavoPreview p(listReport(10));
+  const QString path = dir.filePath(QStringLiteral("旧.pdf"));
+  QFile existing(path);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+  doubles.files.next.push_back(path);
+  click(p, QStringLiteral("另存为PDF"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_TRUE(readAll(path).startsWith("%PDF"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  ::umask(old);
 }
 
 TEST_F(PreviewTest, SaveAsPdfWritesTheRenderedPagesAndSaysWhere) {
