@@ -6,6 +6,7 @@
 #include "kit/registerwindow.h"
 #include "records/clda.h"
 #include "records/cldareport.h"
+#include "records/formdescriptions.h"
 #include "records/jsry.h"
 #include "records/jsryreport.h"
 #include "records/records_fixture.h"
@@ -19,6 +20,15 @@ QStringList columnsOf(engine::Dataset& ds) {
   const QStringList out = ds.fieldNames();
   ds.close();
   return out;
+}
+
+TEST_F(DescriptionTest, EveryRegisterOfTheSubsystemFitsTheSchema) {
+  const std::vector<RegisterDescriptor> all = records::registerDescriptions();
+  ASSERT_FALSE(all.empty());
+  for (const RegisterDescriptor& d : all) {
+    SCOPED_TRACE(d.caption.toStdString());
+    EXPECT_EQ(registerProblems(app.dm, d), QStringList());
+  }
 }
 
 TEST_F(DescriptionTest, EveryRegisterAndReportFitsTheSchema) {
