@@ -6,6 +6,7 @@
 
 #include "engine/cell.h"
 #include "engine/error.h"
+#include "engine/paramcolumns.h"
 #include "engine/statement.h"
 
 namespace engine {
@@ -119,6 +120,39 @@ void Connection::disconnect() {
   db_ = nullptr;
   txDepth_ = 0;
   afterCommit_.clear();
+  columnTypes_.clear();
+  dateParams_.clear();
+}
+
+ColumnType Connection::declaredType(const QString& table, const QString& column) {
+  auto it = columnTypes_.find(table);
+  if (it == columnTypes_.end()) {
+    QHash<QString, ColumnType> types;
+    sqlite3_stmt* st = nullptr;
+    // The table name is the statement's own bracketed name, not a value.
+    const QByteArray q =
+        (QStringLiteral("PRAGMA table_info([") + table + QStringLiteral("])")).toUtf8();
+    if (sqlite3_prepare_v2(db_, q.constData(), int(q.size()), &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        types.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                     columnTypeFromDecl(QString::fromUtf8(
+                         reinterpret_cast<const char*>(sqlite3_column_text(st, 2)))));
+    sqlite3_finalize(st);
+    it = columnTypes_.insert(table, types);
+  }
+  return it->value(column, ColumnType::Unknown);
+}
+
+const QHash<QString, bool>& Connection::dateParams(const QString& sql) {
+  auto it = dateParams_.find(sql);
+  if (it == dateParams_.end()) {
+    QHash<QString, bool> dates;
+    const ParamColumns pc = paramColumns(sql);
+    for (auto c = pc.columnOf.begin(); c != pc.columnOf.end(); ++c)
+      if (declaredType(pc.table, c.value()) == ColumnType::Date) dates.insert(c.key(), true);
+    it = dateParams_.insert(sql, dates);
+  }
+  return *it;
 }
 
 void Connection::setBusyTimeout(int ms) {

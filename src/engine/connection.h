@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -91,6 +92,12 @@ class Connection : public QObject {
   QString key_;
   int txDepth_ = 0;
   int busyMs_ = 2000;
+  // Declared column types by table, and the parameters of each statement
+  // text that go to a DATE column; read once per connection.
+  ColumnType declaredType(const QString& table, const QString& column);
+  const QHash<QString, bool>& dateParams(const QString& sql);
+  QHash<QString, QHash<QString, ColumnType>> columnTypes_;
+  QHash<QString, QHash<QString, bool>> dateParams_;
   std::vector<std::function<void()>> afterCommit_;
 };
 

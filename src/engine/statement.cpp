@@ -20,6 +20,9 @@ Statement::~Statement() {
 
 void Statement::bind(const Params& params) {
   const int n = sqlite3_bind_parameter_count(st_);
+  // A date-time given for a DATE column is its date: such a column never
+  // holds a time of day, and compares whole days.
+  const QHash<QString, bool>& dates = n > 0 ? c_.dateParams(sql_) : QHash<QString, bool>();
   for (int i = 1; i <= n; ++i) {
     const char* rawName = sqlite3_bind_parameter_name(st_, i);
     const QString name = QString::fromUtf8(rawName ? rawName + 1 : "");
@@ -50,7 +53,8 @@ void Statement::bind(const Params& params) {
           if (v->typeId() == QMetaType::QDate)
             text = v->toDate().toString(kDateFormat);
           else if (v->typeId() == QMetaType::QDateTime)
-            text = v->toDateTime().toString(kDateTimeFormat);
+            text = dates.contains(name.toLower()) ? v->toDateTime().date().toString(kDateFormat)
+                                                  : v->toDateTime().toString(kDateTimeFormat);
           else
             text = v->toString();
           const QByteArray b = text.toUtf8();

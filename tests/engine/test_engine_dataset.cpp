@@ -469,3 +469,47 @@ TEST_F(DatasetTest, AFailedCommitLeavesTheRowsInMemoryAsInTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plain statements: a date-time given for a DATE column is its date, in
+// what is written and in what is compared.
+TEST_F(DatasetTest, StatementsBindDateTimesToDateColumnsAsTheirDates) {
+  const QDateTime afternoon(QDate(2026, 3, 10), QTime(14, 30));
+  c.execute(s("insert into [t] ([名称],[日期],[时间]) values(:mc,:rq,:sj)"),
+            {{QStringLiteral("mc"), s("a")},
+             {QStringLiteral("rq"), afternoon},
+             {QStringLiteral("sj"), afternoon}});
+  c.execute(s("insert into [t] ([名称],[日期]) values('b','2026-03-11')"));
+  c.execute(s("update [t] set [日期]=:rq where [名称]=:mc"),
+            {{QStringLiteral("rq"), QDateTime(QDate(2026, 3, 11), QTime(9, 0))},
+             {QStringLiteral("mc"), s("b")}});
+  EXPECT_EQ(c.select(s("select [日期],[时间] from [t] order by [编号]")).cells,
+            (std::vector<Value>{QDate(2026, 3, 10), afternoon, QDate(2026, 3, 11), Value()}));
+  const struct {
+    const char* name;
+    QDateTime from, to;
+    qint64 rows;
+  } cases[] = {
+      {"whole day by its bounds", QDateTime(QDate(2026, 3, 10), QTime(0, 0)),
+       QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)), 1},
+      {"two days", QDateTime(QDate(2026, 3, 10), QTime(0, 0)),
+       QDateTime(QDate(2026, 3, 11), QTime(0, 0)), 2},
+      {"the day after", QDateTime(QDate(2026, 3, 12), QTime(0, 0)),
+       QDateTime(QDate(2026, 3, 12), QTime(23, 59, 59)), 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(c.scalar(s("select count(*) from [t] where [日期]>=:time1 and [日期]<=:time2"),
+                       {{QStringLiteral("time1"), k.from}, {QStringLiteral("time2"), k.to}})
+                  .toLongLong(),
+              k.rows);
+  }
+  // A date-and-time column keeps the time of day.
+  EXPECT_EQ(c.scalar(s("select count(*) from [t] where [时间]>=:time1"),
+                     {{QStringLiteral("time1"), QDateTime(QDate(2026, 3, 10), QTime(14, 31))}})
+                .toLongLong(),
+            0);
+}
+
+}  // namespace
