@@ -12,14 +12,7 @@
 #include "app/xtjs.h"
 #include "platform/services.h"
 
-void AppWindows::readCreationData() {
-  login->fillOperators();
-}
-
-AppWindows::AppWindows(AppContext& ctx) {
-  // Each constructor may read data: the connection is open before this runs.
-  login = keep(new TLoginForm(ctx));
-  main = keep(new TmainForm(ctx));
+AppDialogs::AppDialogs(AppContext& ctx) {
   xtjs = keep(new TxtjsForm(ctx));
   bqxx = keep(new TbqxxForm(ctx));
   userinfo = keep(new TuserinfoForm(ctx));
@@ -28,20 +21,42 @@ AppWindows::AppWindows(AppContext& ctx) {
   relogin = keep(new TreloginForm(ctx));
   changemm = keep(new TchangemmForm(ctx));
   srf = keep(new TsrfForm(ctx));
+  czsz->setAddDialog(gzrysingle);
+}
 
+void AppWindows::readCreationData() {
+  login->fillOperators();
+}
+
+AppWindows::AppWindows(AppContext& ctx) : ctx_(ctx) {
+  // Each constructor may read data: the connection is open before this runs
+  // (or the program calls readCreationData() once it is).
+  login = keep(new TLoginForm(ctx));
+  main = keep(new TmainForm(ctx));
   login->setMainWindow(main);
   main->setLoginWindow(login);
-  czsz->setAddDialog(gzrysingle);
 
   CommandTable& c = main->commands();
-  c.setAction(QStringLiteral("版权信息"), [w = bqxx] { platform::execModal(w); });
-  c.setAction(QStringLiteral("系统介绍"), [w = xtjs] { platform::execModal(w); });
-  c.setAction(QStringLiteral("设置输入法"), [w = srf] { w->run(); });
-  c.setAction(QStringLiteral("操作权限"), [w = czsz] { w->openWindow(); });
+  c.setAction(QStringLiteral("版权信息"), [this] { platform::execModal(dialogs().bqxx); });
+  c.setAction(QStringLiteral("系统介绍"), [this] { platform::execModal(dialogs().xtjs); });
+  c.setAction(QStringLiteral("设置输入法"), [this] { dialogs().srf->run(); });
+  c.setAction(QStringLiteral("操作权限"), [this] { dialogs().czsz->openWindow(); });
   c.setAction(
-      QStringLiteral("更改密码"), [w = changemm] { w->run(); }, true);
+      QStringLiteral("更改密码"), [this] { dialogs().changemm->run(); }, true);
   c.setAction(
-      QStringLiteral("用户信息"), [w = userinfo] { w->run(); }, true);
+      QStringLiteral("用户信息"), [this] { dialogs().userinfo->run(); }, true);
   c.setAction(
-      QStringLiteral("重新登陆"), [w = relogin] { w->run(); }, true);
+      QStringLiteral("重新登陆"), [this] { dialogs().relogin->run(); }, true);
+}
+
+AppWindows::~AppWindows() {
+  dialogs_.reset();  // before the login and main windows
+}
+
+AppDialogs& AppWindows::dialogs() {
+  if (!dialogs_) {
+    dialogs_ = std::make_unique<AppDialogs>(ctx_);
+    created(*dialogs_);
+  }
+  return *dialogs_;
 }

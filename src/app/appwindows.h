@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "kit/context.h"
 #include "kit/windowset.h"
 
@@ -14,16 +17,10 @@ class TreloginForm;
 class TchangemmForm;
 class TsrfForm;
 
-// The windows of the application core, created once in the program's
-// order (the login window first, then the hidden main window) and linked
-// among themselves, the main window's commands of this subsystem included.
-struct AppWindows : WindowSet {
-  explicit AppWindows(AppContext& ctx);
-  // What creation reads from the data file, when it was left for later.
-  void readCreationData();
+// The dialogs behind the main window's commands of the application core.
+struct AppDialogs : WindowSet {
+  explicit AppDialogs(AppContext& ctx);
 
-  TLoginForm* login = nullptr;
-  TmainForm* main = nullptr;
   TxtjsForm* xtjs = nullptr;
   TbqxxForm* bqxx = nullptr;
   TuserinfoForm* userinfo = nullptr;
@@ -32,4 +29,33 @@ struct AppWindows : WindowSet {
   TreloginForm* relogin = nullptr;
   TchangemmForm* changemm = nullptr;
   TsrfForm* srf = nullptr;
+};
+
+// The windows of the application core: the login window first, then the
+// hidden main window, created at once; the dialogs at the first command
+// that needs one (nothing depends on their creation). The main window's
+// commands of this subsystem are wired here.
+struct AppWindows : WindowSet {
+  explicit AppWindows(AppContext& ctx);
+  ~AppWindows();
+  // What creation reads from the data file, when it was left for later.
+  void readCreationData();
+
+  AppDialogs& dialogs();
+  const AppDialogs* dialogsIfCreated() const { return dialogs_.get(); }
+  // Called with each set of windows created later (the input method).
+  void setOnCreated(std::function<void(const WindowSet&)> fn) { onCreated_ = std::move(fn); }
+
+  TLoginForm* login = nullptr;
+  TmainForm* main = nullptr;
+
+ protected:
+  void created(const WindowSet& set) {
+    if (onCreated_) onCreated_(set);
+  }
+
+ private:
+  AppContext& ctx_;
+  std::unique_ptr<AppDialogs> dialogs_;
+  std::function<void(const WindowSet&)> onCreated_;
 };

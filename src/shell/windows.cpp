@@ -9,6 +9,7 @@
 #include "shell/inputfields.h"
 
 Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
+  setOnCreated([this](const WindowSet& set) { takeInputMethod(set); });
   link();
 }
 
@@ -21,7 +22,7 @@ Windows::~Windows() {
 KitWindows& Windows::kit() {
   if (!kit_) {
     kit_ = std::make_unique<KitWindows>(ctx);
-    created(*kit_);
+    takeInputMethod(*kit_);
   }
   return *kit_;
 }
@@ -29,12 +30,12 @@ KitWindows& Windows::kit() {
 RecordsWindows& Windows::records() {
   if (!records_) {
     records_ = std::make_unique<RecordsWindows>(ctx);
-    created(*records_);
+    takeInputMethod(*records_);
   }
   return *records_;
 }
 
-void Windows::created(const WindowSet& set) {
+void Windows::takeInputMethod(const WindowSet& set) {
   QList<QObject*> windows;
   for (QObject* w : set.windows()) windows << w;
   applyInputMethodTo(windows, inputMethod_);
@@ -58,8 +59,8 @@ void Windows::link() {
 QList<QObject*> Windows::all() const {
   QList<QObject*> out;
   for (const WindowSet* set :
-       {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(kit_.get()),
-        static_cast<const WindowSet*>(records_.get())})
+       {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(dialogsIfCreated()),
+        static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get())})
     if (set)
       for (QObject* w : set->windows()) out << w;
   return out;

@@ -34,7 +34,8 @@ struct Windows : AppWindows {
 
  private:
   void link();
-  void created(const WindowSet& set);
+  // A set created after start-up takes the input method.
+  void takeInputMethod(const WindowSet& set);
 
   std::unique_ptr<KitWindows> kit_;
   std::unique_ptr<RecordsWindows> records_;

@@ -28,7 +28,7 @@ TEST_F(LockedDeleteTest, AFailedCommitKeepsTheOperatorAndItsPermissions) {
   reader.execute(QStringLiteral("begin"));
   reader.select(QStringLiteral("select count(*) from [操作人员]"));
 
-  TczszForm& form = *app.windows().czsz;
+  TczszForm& form = *app.windows().dialogs().czsz;
   app.doubles.modal.then([&](QDialog*) {
     ASSERT_EQ(form.operatorGrid()->model()->rowCount(), 1);
     const int shown = form.permissionGrid()->model()->rowCount();

@@ -54,8 +54,8 @@ int rowOf(DataGrid* grid, int col, const QString& text) {
 
 class OperatorsTest : public testsupport::WindowsTest {
  protected:
-  TczszForm& form() { return *app.windows().czsz; }
-  TgzrysingleForm& addDialog() { return *app.windows().gzrysingle; }
+  TczszForm& form() { return *app.windows().dialogs().czsz; }
+  TgzrysingleForm& addDialog() { return *app.windows().dialogs().gzrysingle; }
 
   // An operator as the add dialog leaves it, every permission off.
   void arrangeOperator(const QString& name) {

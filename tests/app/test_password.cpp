@@ -44,11 +44,11 @@ class PasswordTest : public testsupport::WindowsTest {
 
   void changeWith(const std::function<void(TchangemmForm&)>& actions) {
     app.doubles.modal.then([actions](QDialog* d) { actions(*static_cast<TchangemmForm*>(d)); });
-    app.windows().changemm->run();
+    app.windows().dialogs().changemm->run();
   }
   void reloginWith(const std::function<void(TreloginForm&)>& actions) {
     app.doubles.modal.then([actions](QDialog* d) { actions(*static_cast<TreloginForm*>(d)); });
-    app.windows().relogin->run();
+    app.windows().dialogs().relogin->run();
   }
 };
 

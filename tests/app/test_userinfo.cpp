@@ -21,7 +21,7 @@ class UserinfoTest : public testsupport::WindowsTest {
  protected:
   void openWith(const std::function<void(TuserinfoForm&)>& actions) {
     app.doubles.modal.then([actions](QDialog* d) { actions(*static_cast<TuserinfoForm*>(d)); });
-    app.windows().userinfo->run();
+    app.windows().dialogs().userinfo->run();
   }
   QStringList row() {
     const auto rs = app.rows(QStringLiteral("select * from [用户信息]"));

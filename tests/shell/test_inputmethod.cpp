@@ -32,7 +32,7 @@ class InputMethodTest : public testsupport::WindowsTest {
   }
   void runWith(const std::function<void(TsrfForm&)>& actions) {
     app.doubles.modal.then([actions](QDialog* d) { actions(*static_cast<TsrfForm*>(d)); });
-    app.windows().srf->run();
+    app.windows().dialogs().srf->run();
   }
   // What the settings file holds, read as the next start reads it.
   QString written() { return logic::Settings(app.folder.paths.settingsFile()).inputMethod(); }
@@ -86,9 +86,9 @@ void focus(QWidget* field) {
 TEST_F(InputMethodTest, ListedFieldsSwitchToTheNamedMethodWhenFocused) {
   Windows& windows = app.windows();
   applyInputMethodToFields(windows, QStringLiteral("pinyin"));
-  QWidget* name = windows.gzrysingle->findChild<QWidget*>(QStringLiteral("操作人员"));
-  QWidget* password = windows.gzrysingle->findChild<QWidget*>(QStringLiteral("操作密码"));
-  QWidget* email = windows.userinfo->findChild<QWidget*>(QStringLiteral("Email"));
+  QWidget* name = windows.dialogs().gzrysingle->findChild<QWidget*>(QStringLiteral("操作人员"));
+  QWidget* password = windows.dialogs().gzrysingle->findChild<QWidget*>(QStringLiteral("操作密码"));
+  QWidget* email = windows.dialogs().userinfo->findChild<QWidget*>(QStringLiteral("Email"));
   ASSERT_TRUE(name && password && email);
 
   focus(name);
@@ -102,15 +102,18 @@ TEST_F(InputMethodTest, EmptyNameAttachesNothing) {
   Windows& windows = app.windows();
   applyInputMethodToFields(windows, QString());
   applyInputMethodToFields(windows, QStringLiteral("  "));
-  focus(windows.gzrysingle->findChild<QWidget*>(QStringLiteral("操作人员")));
-  focus(windows.userinfo->findChild<QWidget*>(QStringLiteral("用户名称")));
+  focus(windows.dialogs().gzrysingle->findChild<QWidget*>(QStringLiteral("操作人员")));
+  focus(windows.dialogs().userinfo->findChild<QWidget*>(QStringLiteral("用户名称")));
   EXPECT_TRUE(app.doubles.inputMethods.activated.isEmpty());
 }
 
 // A listed field that a window does not have would silently miss the
 // input method: every window that exists has all of its listed fields.
 TEST_F(InputMethodTest, EveryListedFieldOfACreatedWindowExists) {
-  app.windows();
+  // Every window of the program, those made at first use included.
+  app.windows().dialogs();
+  app.windows().kit();
+  app.windows().records();
   int windowsChecked = 0;
   for (const auto& entry : inputMethodFields()) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
