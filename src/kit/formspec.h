@@ -56,6 +56,37 @@ struct FieldSpec {
 
   QString name() const { return objectName.isEmpty() ? column : objectName; }
   bool isWide() const { return wide || kind == FieldKind::Remark; }
+
+  // Copies with one more property, for descriptions written as one list.
+  FieldSpec onPage(int p) const {
+    return with([p](FieldSpec& f) { f.page = p; });
+  }
+  FieldSpec across() const {
+    return with([](FieldSpec& f) { f.wide = true; });
+  }
+  FieldSpec startingAs(Initial i) const {
+    return with([i](FieldSpec& f) { f.initial = i; });
+  }
+  FieldSpec requiredAs(const QString& c) const {
+    return with([&c](FieldSpec& f) { f.required = c; });
+  }
+  FieldSpec named(const QString& n) const {
+    return with([&n](FieldSpec& f) { f.objectName = n; });
+  }
+  FieldSpec withChoices(const QStringList& c) const {
+    return with([&c](FieldSpec& f) { f.choices = c; });
+  }
+  FieldSpec zeroCountsAsEmpty() const {
+    return with([](FieldSpec& f) { f.zeroIsEmpty = true; });
+  }
+
+ private:
+  template <class Fn>
+  FieldSpec with(Fn fn) const {
+    FieldSpec f = *this;
+    fn(f);
+    return f;
+  }
 };
 
 // A field from its column, caption and parameter (UTF-8 texts).

@@ -47,31 +47,27 @@ FormSpec vehicleForm() {
     return f;
   };
   // The Enter order; the typed texts take the input method.
-  s.fields = {describeField("车牌号码", "车牌号码：", "cphm"),
-              lookup("车辆品牌", "车辆品牌：", "clpp"),
-              lookup("车辆型号", "车辆型号：", "clxh"),
-              lookup("车辆类型", "车辆类型：", "cllx"),
-              lookup("车辆颜色", "车辆颜色：", "clys"),
-              describeField("载重", "载重[吨]：", "zz"),
-              describeField("座位数", "座 位 数：", "zws"),
-              describeField("车辆油耗", "车辆油耗：", "clyh"),
-              describeField("初始里程", "初始里程：", "cslc"),
-              describeField("发动机号", "发动机号：", "fdjh"),
-              describeField("车架号", "车 架 号：", "cjh"),
-              describeField("供应商", "供 应 商：", "gys"),
-              describeField("购入价格", "购入价格：", "grjg", FieldKind::Money),
-              describeField("购入日期", "购入日期：", "grrq", FieldKind::Date),
-              describeField("驾驶员", "驾 驶 员：", "jsy"),
-              lookup("所属部门", "所属部门：", "ssbm"),
-              describeField("备注", "备    注：", "bz", FieldKind::Remark),
-              describeField("正面照片", "", "zmzp", FieldKind::Photo),
-              describeField("侧面照片", "", "cmzp", FieldKind::Photo)};
+  s.fields = {
+      describeField("车牌号码", "车牌号码：", "cphm").requiredAs(QStringLiteral("车牌号码")),
+      lookup("车辆品牌", "车辆品牌：", "clpp"),
+      lookup("车辆型号", "车辆型号：", "clxh"),
+      lookup("车辆类型", "车辆类型：", "cllx"),
+      lookup("车辆颜色", "车辆颜色：", "clys"),
+      describeField("载重", "载重[吨]：", "zz").named(QStringLiteral("载重[吨]")),
+      describeField("座位数", "座 位 数：", "zws"),
+      describeField("车辆油耗", "车辆油耗：", "clyh"),
+      describeField("初始里程", "初始里程：", "cslc"),
+      describeField("发动机号", "发动机号：", "fdjh"),
+      describeField("车架号", "车 架 号：", "cjh"),
+      describeField("供应商", "供 应 商：", "gys"),
+      describeField("购入价格", "购入价格：", "grjg", FieldKind::Money).startingAs(Initial::Zero),
+      describeField("购入日期", "购入日期：", "grrq", FieldKind::Date),
+      describeField("驾驶员", "驾 驶 员：", "jsy"),
+      lookup("所属部门", "所属部门：", "ssbm"),
+      describeField("备注", "备    注：", "bz", FieldKind::Remark),
+      describeField("正面照片", "", "zmzp", FieldKind::Photo).onPage(1),
+      describeField("侧面照片", "", "cmzp", FieldKind::Photo).onPage(2)};
   for (auto& f : s.fields) f.inputMethod = f.kind == FieldKind::Text || f.kind == FieldKind::Remark;
-  s.fields[0].required = QStringLiteral("车牌号码");
-  s.fields[5].objectName = QStringLiteral("载重[吨]");
-  s.fields[12].initial = Initial::Zero;
-  s.fields[17].page = 1;
-  s.fields[18].page = 2;
   return s;
 }
 

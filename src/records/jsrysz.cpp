@@ -12,17 +12,19 @@ FormSpec driverForm() {
   s.dataset = &TtovikDMForm::ADODS_jsry;
   s.tabs = QStringList{QStringLiteral("基本信息"), QStringLiteral("照片")};
   // Columns 1 to 19 in table order, which is also the Enter order.
-  s.fields = {describeField("姓名", "姓    名：", "xm"),
-              describeField("性别", "性    别：", "xb", FieldKind::FixedChoice),
+  s.fields = {describeField("姓名", "姓    名：", "xm").requiredAs(QStringLiteral("姓名")),
+              describeField("性别", "性    别：", "xb", FieldKind::FixedChoice)
+                  .withChoices(TjsryszForm::sexes()),
               describeField("出生日期", "出生日期：", "csrq", FieldKind::Date),
               describeField("民族", "民    族：", "mz"),
               describeField("籍贯", "籍    贯：", "jg"),
               describeField("身份证号", "身份证号：", "sfzh"),
-              describeField("学历", "学    历：", "xl", FieldKind::FixedChoice),
+              describeField("学历", "学    历：", "xl", FieldKind::FixedChoice)
+                  .withChoices(TjsryszForm::educations()),
               describeField("毕业院校", "毕业院校：", "byyx"),
               describeField("联系电话", "联系电话：", "lxdh"),
               describeField("手机", "手    机：", "sj"),
-              describeField("家庭住址", "家庭住址：", "jtzz"),
+              describeField("家庭住址", "家庭住址：", "jtzz").across(),
               describeField("入职时间", "入职时间：", "rzsj", FieldKind::Date),
               describeField("驾驶证号", "驾驶证号：", "jszh"),
               describeField("领证日期", "领证日期：", "lzrq", FieldKind::Date),
@@ -31,14 +33,9 @@ FormSpec driverForm() {
               describeField("发证机关", "发证机关：", "fzjg"),
               describeField("驾龄", "驾    龄：", "jl"),
               describeField("备注", "备    注：", "bz", FieldKind::Remark),
-              describeField("照片", "", "zp", FieldKind::Photo)};
+              describeField("照片", "", "zp", FieldKind::Photo).onPage(1)};
   // Every text box takes the input method.
   for (auto& f : s.fields) f.inputMethod = f.kind == FieldKind::Text || f.kind == FieldKind::Remark;
-  s.fields[0].required = QStringLiteral("姓名");
-  s.fields[1].choices = TjsryszForm::sexes();
-  s.fields[6].choices = TjsryszForm::educations();
-  s.fields[10].wide = true;
-  s.fields[19].page = 1;
   return s;
 }
 

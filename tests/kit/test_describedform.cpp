@@ -17,13 +17,10 @@
 
 namespace {
 
+// A field captioned with its column.
 FieldSpec field(const char* column, const char* param, FieldKind kind = FieldKind::Text) {
-  FieldSpec f;
-  f.column = QString::fromUtf8(column);
-  f.caption = f.column + QStringLiteral("：");
-  f.param = QString::fromLatin1(param);
-  f.kind = kind;
-  return f;
+  const QByteArray caption = QByteArray(column).append("：");
+  return describeField(column, caption.constData(), param, kind);
 }
 
 // The tyre cost form as its description gives it.
@@ -34,18 +31,16 @@ FormSpec tyres() {
   s.dataset = &TtovikDMForm::ADODS_ltfy;
   s.saveCaption = QStringLiteral("确定");
   s.savedMessage = QStringLiteral("轮胎费用保存成功！");
-  s.fields = {field("日期", "rq", FieldKind::Date),
-              field("车牌号码", "cphm", FieldKind::PlateList),
-              field("轮胎型号", "ltxh"),
-              field("数量", "sl", FieldKind::WholeNumber),
-              field("单价金额", "djje", FieldKind::Money),
-              field("合计金额", "hjje", FieldKind::Computed),
-              field("备注", "bz", FieldKind::Remark)};
-  s.fields[0].initial = Initial::Today;
-  s.fields[1].required = QStringLiteral("车牌号码");
-  s.fields[3].required = QStringLiteral("数量");
-  s.fields[3].zeroIsEmpty = true;
-  s.fields[4].initial = s.fields[5].initial = Initial::Zero;
+  s.fields = {
+      field("日期", "rq", FieldKind::Date).startingAs(Initial::Today),
+      field("车牌号码", "cphm", FieldKind::PlateList).requiredAs(QStringLiteral("车牌号码")),
+      field("轮胎型号", "ltxh"),
+      field("数量", "sl", FieldKind::WholeNumber)
+          .requiredAs(QStringLiteral("数量"))
+          .zeroCountsAsEmpty(),
+      field("单价金额", "djje", FieldKind::Money).startingAs(Initial::Zero),
+      field("合计金额", "hjje", FieldKind::Computed).startingAs(Initial::Zero),
+      field("备注", "bz", FieldKind::Remark)};
   return s;
 }
 

@@ -8,13 +8,10 @@
 
 namespace {
 
+// A field captioned with its column.
 FieldSpec field(const char* column, const char* param, FieldKind kind = FieldKind::Text) {
-  FieldSpec f;
-  f.column = QString::fromUtf8(column);
-  f.caption = f.column + QStringLiteral("：");
-  f.param = QString::fromLatin1(param);
-  f.kind = kind;
-  return f;
+  const QByteArray caption = QByteArray(column).append("：");
+  return describeField(column, caption.constData(), param, kind);
 }
 
 // A tyre cost form, fields in Enter order (the remark before the total on
