@@ -132,17 +132,12 @@ engine::Value storedValue(engine::ColumnType type, const engine::Value& v) {
       }
       return money::toDouble(money::fromDouble(engine::toColumnType(v, type).toDouble()));
     }
-    case ColumnType::Date: {
-      if (blank(v)) return engine::Value();
-      if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? engine::Value(v.toDate()) : engine::Value();
-      if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-      const engine::Value d = engine::toColumnType(v, ColumnType::DateTime);
-      return d.typeId() == QMetaType::QDateTime ? engine::Value(d.toDateTime().date()) : d;
-    }
+    case ColumnType::Date:
     case ColumnType::DateTime:
-      if (blank(v)) return engine::Value();
-      return engine::toColumnType(v, type);
+      // An empty date box gives an invalid date: null, as an empty text.
+      if (blank(v) || (v.typeId() == QMetaType::QDate && !v.toDate().isValid()))
+        return engine::Value();
+      return engine::storedValue(v, type);
     case ColumnType::Bool:
       return engine::toColumnType(v, type);
   }
