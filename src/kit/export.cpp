@@ -84,11 +84,6 @@ int columnPixels(double characters) {
   return int(characters * 7 + 5);
 }
 
-// A temporary file in the target's folder, for writing beside the target.
-QString besideTarget(const QFileInfo& target) {
-  return target.absoluteDir().filePath(QStringLiteral(".lumora-export-XXXXXX.tmp"));
-}
-
 }  // namespace
 
 bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVector<int>& widths,
@@ -97,17 +92,16 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVe
     if (error) *error = why;
     return false;
   };
-  const QFileInfo target(fileName);
-  if (!target.absoluteDir().exists()) return fail(QStringLiteral("文件夹不存在"));
-  // The workbook is written under a temporary name in the target folder and
-  // renamed over the target only when complete.
-  QTemporaryFile temp(besideTarget(target));
-  if (!temp.open()) return fail(temp.errorString());
-  temp.close();
+  // The workbook is written beside the target and put in its place only
+  // when complete.
+  platform::UserFile out(fileName);
+  QString why;
+  if (!out.open(&why)) return fail(why);
+  out.file().close();
 
   lxw_error failed = LXW_NO_ERROR;
   {
-    Workbook book(temp.fileName());
+    Workbook book(out.writtenName());
     if (!book.get()) return fail(QStringLiteral("无法创建工作簿"));
     const QByteArray sheetName = ds.baseTable().toUtf8();
     const bool validName =
@@ -214,9 +208,7 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVe
     if (failed == LXW_NO_ERROR) failed = closed;
   }
   if (failed != LXW_NO_ERROR) return fail(lxwReason(failed));
-  QString why;
-  if (!platform::finishUserFile(temp.fileName(), target.absoluteFilePath(), &why)) return fail(why);
-  temp.setAutoRemove(false);
+  if (!out.finish(&why)) return fail(why);
   return true;
 }
 
@@ -226,10 +218,10 @@ bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QStr
     if (error) *error = why;
     return false;
   };
-  const QFileInfo target(fileName);
-  if (!target.absoluteDir().exists()) return fail(QStringLiteral("文件夹不存在"));
-  QTemporaryFile file(besideTarget(target));
-  if (!file.open()) return fail(file.errorString());
+  platform::UserFile csv(fileName);
+  QString why;
+  if (!csv.open(&why)) return fail(why);
+  QTemporaryFile& file = csv.file();
   QByteArray out("\xEF\xBB\xBF");
   auto line = [&out](const QStringList& fields) {
     out += fields.join(QLatin1Char(',')).toUtf8();
@@ -254,10 +246,7 @@ bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QStr
     }
   }
   if (file.write(out) != out.size() || !file.flush()) return fail(file.errorString());
-  file.close();
-  QString why;
-  if (!platform::finishUserFile(file.fileName(), target.absoluteFilePath(), &why)) return fail(why);
-  file.setAutoRemove(false);
+  if (!csv.finish(&why)) return fail(why);
   return true;
 }
 

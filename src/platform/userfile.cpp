@@ -1,5 +1,6 @@
 #include "platform/userfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <system_error>
@@ -58,6 +59,27 @@ unsigned ordinaryFileMode() {
 #else
   return 0666;
 #endif
+}
+
+UserFile::UserFile(const QString& target)
+    : target_(QFileInfo(target).absoluteFilePath()),
+      temp_(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".lumora-XXXXXX.tmp"))) {}
+
+bool UserFile::open(QString* error) {
+  if (!QFileInfo(target_).absoluteDir().exists()) {
+    if (error) *error = QStringLiteral("文件夹不存在");
+    return false;
+  }
+  if (temp_.open()) return true;
+  if (error) *error = temp_.errorString();
+  return false;
+}
+
+bool UserFile::finish(QString* error) {
+  temp_.close();
+  if (!finishUserFile(temp_.fileName(), target_, error)) return false;
+  temp_.setAutoRemove(false);  // it is the target now
+  return true;
 }
 
 bool finishUserFile(const QString& written, const QString& target, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryFile>
 
 namespace platform {
 
@@ -17,5 +18,24 @@ unsigned ordinaryFileMode();
 // system allows). On failure the target is untouched, the written file is
 // left to the caller, and error says why.
 bool finishUserFile(const QString& written, const QString& target, QString* error);
+
+// A file for the user written under a temporary name in its target's folder
+// and put in the target's place by finish(). Until then the target is
+// untouched; a file never finished is removed.
+class UserFile {
+ public:
+  explicit UserFile(const QString& target);
+  // Creates the temporary file, open for writing; false with the reason
+  // when the folder is missing or cannot be written.
+  bool open(QString* error);
+  QTemporaryFile& file() { return temp_; }
+  QString writtenName() const { return temp_.fileName(); }
+  // Closes the written file and puts it in the target's place.
+  bool finish(QString* error);
+
+ private:
+  QString target_;
+  QTemporaryFile temp_;
+};
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTemporaryFile>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -386,13 +385,10 @@ void TMavoPreview::saveAsPdf() {
   // Written beside the target and renamed over it only when complete, with
   // the mode of any new file of the user's.
   QString why;
-  QTemporaryFile beside(QFileInfo(name).absolutePath() + QStringLiteral("/.lumora-XXXXXX.pdf"));
-  bool written = beside.open();
-  if (!written) why = beside.errorString();
-  beside.close();
-  written = written && reports::writePdf(report_, beside.fileName(), &why) &&
-            platform::finishUserFile(beside.fileName(), name, &why);
-  if (!written) {
+  platform::UserFile out(name);
+  const bool opened = out.open(&why);
+  if (opened) out.file().close();
+  if (!opened || !reports::writePdf(report_, out.writtenName(), &why) || !out.finish(&why)) {
     platform::errorBox(this, QStringLiteral("PDF文件保存失败：") + path + QLatin1Char('\n') + why);
     return;
   }
