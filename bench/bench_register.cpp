@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "fuelregister.h"
 #include "kit/context.h"
-#include "kit/registerwindow.h"
 #include "kit/tovikDM.h"
 #include "logic/settings.h"
 #include "platform/testing.h"
@@ -53,12 +53,7 @@ int main(int argc, char** argv) {
   AppContext ctx{dm, session, logic::ProgramPaths::fromExecutable(file), settings, {}};
   dm.connect(file, settings.databaseKey());
 
-  RegisterDescriptor d;
-  d.caption = QStringLiteral("加油费用");
-  d.dataset = &TtovikDMForm::ADODS_rlfy;
-  d.widths = {0, 100, 100, 100, 100, 200};
-  d.dateColumn = QStringLiteral("日期");
-  RegisterWindow w(ctx, d);
+  RegisterWindow w(ctx, fuelRegister());
   w.resize(752, 486);
 
   std::vector<double> opening, querying;

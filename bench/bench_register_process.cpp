@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "engine/error.h"
-#include "kit/registerwindow.h"
+#include "fuelregister.h"
 #include "kit/tovikDM.h"
 #include "logic/settings.h"
 #include "platform/testing.h"
@@ -33,12 +33,7 @@ int main(int argc, char** argv) {
   int shown = 0;
   try {
     dm.connect(args[0], settings.databaseKey());
-    RegisterDescriptor d;
-    d.caption = QStringLiteral("加油费用");
-    d.dataset = &TtovikDMForm::ADODS_rlfy;
-    d.widths = {0, 100, 100, 100, 100, 200};
-    d.dateColumn = QStringLiteral("日期");
-    RegisterWindow w(ctx, d);
+    RegisterWindow w(ctx, fuelRegister());
     doubles.modal.then([&](QDialog*) {
       w.repaint();
       QApplication::processEvents();
