@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "engine/error.h"
+#include "kit/choices.h"
 #include "kit/entryform.h"
 #include "kit/tovikDM.h"
 #include "logic/password.h"
@@ -72,15 +73,12 @@ void TgzrysingleForm::confirm() {
   try {
     // A name that differs from an existing one only in the case of Latin
     // letters is the same operator.
-    engine::Dataset& same = ctx_.dm.ADOQ_change;
-    same.close();
-    same.setCommandText(
-        QStringLiteral("select [操作人员] from [操作人员] where [操作人员]=:czry COLLATE NOCASE"));
-    same.clearParams();
-    same.setParam(QStringLiteral("czry"), name);
-    same.open();
-    const bool exists = !same.isEmpty();
-    same.close();
+    const bool exists =
+        !lookupValue(ctx_.dm,
+                     QStringLiteral(
+                         "select [操作人员] from [操作人员] where [操作人员]=:czry COLLATE NOCASE"),
+                     {{QStringLiteral("czry"), name}})
+             .isNull();
     if (exists) {
       platform::errorBox(this, QStringLiteral("请输入不同的操作人员！"));
       name_->clear();

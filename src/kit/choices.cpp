@@ -2,6 +2,10 @@
 
 #include "kit/tovikDM.h"
 
+engine::Value lookupValue(TtovikDMForm& dm, const QString& sql, const engine::Params& params) {
+  return dm.mainADOC.scalar(sql, params);
+}
+
 QStringList columnValues(TtovikDMForm& dm, const QString& table, const QString& column) {
   // Table and column names come from the program's own fixed lists.
   engine::Dataset& list = dm.ADODS_list;

@@ -4,7 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/value.h"
+
 class TtovikDMForm;
+
+// The value of the first column of the first row that sql selects, its
+// parameters bound; null when no row matches. For a single value of a
+// look-up (does this plate exist, the end reading of the latest
+// registration). A window that shows or walks the rows of a look-up uses
+// the data module's ADOQ_ dataset of it instead.
+engine::Value lookupValue(TtovikDMForm& dm, const QString& sql, const engine::Params& params);
 
 // The plate list and the driver-name list of every drop-down in the
 // program: in table order, unsorted, read through the scratch dataset.

@@ -1,9 +1,14 @@
 #include "kit/describedform.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -12,6 +17,7 @@
 #include <stdexcept>
 
 #include "kit/choices.h"
+#include "kit/guard.h"
 #include "kit/photopane.h"
 #include "kit/registerwindow.h"
 #include "kit/tovikDM.h"
@@ -22,6 +28,33 @@ namespace {
 
 // An update that did not change exactly one row; rolled back.
 struct NotOneRow {};
+// The form's check refused the record; rolled back.
+struct Refused {};
+
+// The largest amount a money box takes: 11 digits before the point, which
+// a stored floating-point amount keeps to the cent.
+constexpr money::Cents kMaxCents = 9'999'999'999'999;
+
+const QString kComputedLook = QStringLiteral("color: red; background: rgb(240, 251, 255);");
+
+// Runs a function when the focus leaves a widget for another widget of the
+// program (not when a window or a popup takes it).
+class LeaveWatch final : public QObject {
+ public:
+  LeaveWatch(QWidget* box, std::function<void()> fn) : QObject(box), fn_(std::move(fn)) {
+    box->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) fn_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> fn_;
+};
 
 const QString kVanished = QStringLiteral("该记录已被修改或删除，未保存任何内容。");
 
@@ -64,18 +97,11 @@ QWidget* DescribedForm::makeBox(const FieldSpec& f, QWidget* page) {
       return e;
     }
     case FieldKind::Money:
+    case FieldKind::Computed:
       return new MoneyEdit(page);
-    case FieldKind::Computed: {
-      auto* m = new MoneyEdit(page);
-      m->setReadOnly(true);
-      m->setFocusPolicy(Qt::NoFocus);
-      m->setStyleSheet(QStringLiteral("color: red; background: rgb(240, 251, 255);"));
-      return m;
-    }
     case FieldKind::Date:
     case FieldKind::DateAndTime:
-      // A date that starts empty may stay empty.
-      return new DateBox(f.initial == Initial::Empty, page);
+      return new DateBox(f.nullableDate, page);
     case FieldKind::PlateList:
     case FieldKind::DriverList:
     case FieldKind::LookupChoice:
@@ -87,37 +113,78 @@ QWidget* DescribedForm::makeBox(const FieldSpec& f, QWidget* page) {
     }
     case FieldKind::Photo:
       return new PhotoPane(page);
+    case FieldKind::Check:
+      return new QCheckBox(f.caption, page);
+    case FieldKind::MultiLine: {
+      auto* t = new QPlainTextEdit(page);
+      t->setTabChangesFocus(true);
+      t->setFixedHeight(t->fontMetrics().lineSpacing() * 4 + 10);
+      return t;
+    }
+    case FieldKind::Label: {
+      auto* l = new QLabel(page);
+      l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+      l->setAccessibleName(f.caption);
+      return l;
+    }
   }
   return nullptr;
 }
 
 void DescribedForm::build(const Beside& besideFn) {
   const int pageCount = std::max(1, int(spec_.tabs.size()));
+  // Per page: the widget in the tab, the grid of its fields, its photo.
   QList<QWidget*> pages;
   std::vector<std::unique_ptr<FormGrid>> grids(static_cast<size_t>(pageCount));
+  std::vector<QWidget*> photos(static_cast<size_t>(pageCount), nullptr);
   if (!spec_.tabs.isEmpty()) tabs_ = new QTabWidget(window_);
   for (int p = 0; p < pageCount; ++p) {
     const FieldSpec* photo = nullptr;
-    for (const auto& f : spec_.fields)
-      if (f.page == p && f.kind == FieldKind::Photo) photo = &f;
+    bool fields = false;
+    for (const auto& f : spec_.fields) {
+      if (f.page != p) continue;
+      if (f.kind == FieldKind::Photo)
+        photo = &f;
+      else
+        fields = true;
+    }
     // Each page is in its place before it is filled: moving a filled page
-    // into the window styles every field of it again.
-    QWidget* page = photo ? makeBox(*photo, nullptr) : new QWidget;
+    // into the window styles every field of it again. A photo alone fills
+    // its page; beside fields it stands right of them.
+    QWidget* page = photo && !fields ? makeBox(*photo, nullptr) : new QWidget;
     if (tabs_)
       tabs_->addTab(page, spec_.tabs[p]);
     else
       page->setParent(window_);
-    if (!photo) grids[size_t(p)] = std::make_unique<FormGrid>(page);
+    if (photo && !fields) photos[size_t(p)] = page;
+    if (fields) {
+      QWidget* gridHolder = page;
+      if (photo) {
+        auto* h = new QHBoxLayout(page);
+        gridHolder = new QWidget(page);
+        h->addWidget(gridHolder, 1);
+        photos[size_t(p)] = makeBox(*photo, page);
+        h->addWidget(photos[size_t(p)]);
+      }
+      grids[size_t(p)] = std::make_unique<FormGrid>(gridHolder);
+    }
     pages << page;
   }
   boxes_.reserve(spec_.fields.size());
   for (const auto& f : spec_.fields) {
-    // formSpecProblems() names these faults of a description.
-    if (f.page < 0 || f.page >= pageCount || (f.kind != FieldKind::Photo && !grids[size_t(f.page)]))
-      throw std::logic_error("entry field on no page or on a photo page");
+    // formSpecProblems() names this fault of a description.
+    if (f.page < 0 || f.page >= pageCount) throw std::logic_error("entry field on no page");
     QWidget* page = pages[f.page];
-    Box b{&f, f.kind == FieldKind::Photo ? page : makeBox(f, page)};
+    Box b{&f, f.kind == FieldKind::Photo ? photos[size_t(f.page)] : makeBox(f, page)};
+    if (!b.widget) throw std::logic_error("two photos on one page");
     b.widget->setObjectName(f.name());
+    if (!f.hint.isEmpty()) b.widget->setToolTip(f.hint);
+    if (f.isComputed()) {
+      auto* e = static_cast<QLineEdit*>(b.widget);
+      e->setReadOnly(true);
+      e->setFocusPolicy(Qt::NoFocus);
+      e->setStyleSheet(kComputedLook);
+    }
     if (f.kind != FieldKind::Photo) {
       QList<QWidget*> extras;
       if (f.kind == FieldKind::DateAndTime) {
@@ -129,21 +196,16 @@ void DescribedForm::build(const Beside& besideFn) {
       if (besideFn)
         if (QWidget* w = besideFn(f, page)) extras << w;
       FormGrid& grid = *grids[size_t(f.page)];
+      // A check box carries its caption itself.
+      const QString caption = f.kind == FieldKind::Check ? QString() : f.caption;
       if (f.isWide())
-        grid.addWide(f.caption, b.widget);
+        grid.addWide(caption, b.widget);
       else
-        grid.add(f.caption, b.widget, beside(page, extras));
-      if (f.kind != FieldKind::Computed) order_ << b.widget;
+        grid.add(caption, b.widget, beside(page, extras));
+      if (!f.isComputed() && f.kind != FieldKind::Label) order_ << b.widget;
       if (b.time) order_ << b.time;
     }
-    // Any change of an input recomputes the computed fields.
-    if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && f.kind != FieldKind::Computed)
-      connect(e, &QLineEdit::textChanged, this, [this] { emit edited(); });
-    if (auto* c = qobject_cast<QComboBox*>(b.widget))
-      connect(c, &QComboBox::currentIndexChanged, this, [this] { emit edited(); });
-    if (auto* d = qobject_cast<QDateEdit*>(b.widget))
-      connect(d, &QDateEdit::dateChanged, this, [this] { emit edited(); });
-    if (b.time) connect(b.time, &QTimeEdit::timeChanged, this, [this] { emit edited(); });
+    watch(b);
     boxes_.push_back(b);
   }
   for (auto& g : grids)
@@ -155,10 +217,75 @@ void DescribedForm::build(const Beside& besideFn) {
   auto* layout = new QVBoxLayout(window_);
   layout->addWidget(tabs_ ? static_cast<QWidget*>(tabs_) : pages[0], 1);
   QList<QPushButton*> buttons;
-  layout->addLayout(buttonRow(window_, {spec_.saveCaption, spec_.cancelCaption}, &buttons));
-  save_ = buttons[0];
+  layout->addLayout(buttonRow(
+      window_,
+      QStringList{spec_.saveCaption} + spec_.extraButtons + QStringList{spec_.cancelCaption},
+      &buttons));
+  save_ = buttons.first();
+  extraButtons_ = buttons.mid(1, spec_.extraButtons.size());
   chainEnter(window_, order_);
-  connectSaveCancel(window_, buttons[0], buttons[1], [this] { return save(); });
+  connectSaveCancel(window_, save_, buttons.last(), [this] { return save(); });
+}
+
+// Any change of an input recomputes the computed fields; a change the
+// user makes runs the field's change hooks.
+void DescribedForm::watch(const Box& b) {
+  const FieldSpec& f = *b.spec;
+  if (f.isComputed() || f.kind == FieldKind::Label) return;
+  const QString column = f.column;
+  auto changed = [this, column] {
+    emit edited();
+    changedByUser(column);
+  };
+  if (auto* e = qobject_cast<QLineEdit*>(b.widget))
+    connect(e, &QLineEdit::textChanged, this, changed);
+  if (auto* c = qobject_cast<QComboBox*>(b.widget))
+    connect(c, &QComboBox::currentIndexChanged, this, changed);
+  if (auto* d = qobject_cast<QDateEdit*>(b.widget))
+    connect(d, &QDateEdit::dateChanged, this, changed);
+  if (auto* c = qobject_cast<QCheckBox*>(b.widget)) connect(c, &QCheckBox::toggled, this, changed);
+  if (auto* t = qobject_cast<QPlainTextEdit*>(b.widget))
+    connect(t, &QPlainTextEdit::textChanged, this, changed);
+  if (b.time) connect(b.time, &QTimeEdit::timeChanged, this, changed);
+}
+
+void DescribedForm::changedByUser(const QString& column) {
+  if (loading_ || quiet_ > 0) return;
+  // A hook's own settings are the form's code, not the user's.
+  ++quiet_;
+  const auto hooks = changeHooks_.values(column);
+  try {
+    for (const auto& fn : hooks) fn();
+  } catch (...) {
+    --quiet_;
+    throw;
+  }
+  --quiet_;
+}
+
+void DescribedForm::onChange(const QStringList& columns, std::function<void()> fn) {
+  for (const QString& c : columns) changeHooks_.insert(c, fn);
+}
+
+void DescribedForm::onLeave(const QString& column, std::function<void()> fn) {
+  const Box* b = box(column);
+  if (!b) throw std::logic_error("no such field to leave");
+  new LeaveWatch(b->widget, [this, fn = std::move(fn)] {
+    if (!loading_ && window_->isVisible()) guarded(window_, fn);
+  });
+}
+
+QPushButton* DescribedForm::button(const QString& caption) const {
+  for (QPushButton* b : extraButtons_)
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+void DescribedForm::setButtonAction(const QString& caption, std::function<void()> action) {
+  QPushButton* b = button(caption);
+  if (!b) throw std::logic_error("no such button");
+  connect(b, &QPushButton::clicked, this,
+          [this, action = std::move(action)] { guarded(window_, action); });
 }
 
 const DescribedForm::Box* DescribedForm::box(const QString& column) const {
@@ -203,23 +330,21 @@ void DescribedForm::fillLists() {
 
 void DescribedForm::setInitial(const Box& b) {
   const FieldSpec& f = *b.spec;
+  const bool money = f.kind == FieldKind::Money || f.kind == FieldKind::Computed;
   switch (f.initial) {
     case Initial::Empty:
       setValue(b, engine::Value());
       break;
     case Initial::Zero:
-      setValue(b, f.kind == FieldKind::Money || f.kind == FieldKind::Computed
-                      ? engine::Value(0.0)
-                      : engine::Value(QStringLiteral("0")));
+      setValue(b, money ? engine::Value(0.0) : engine::Value(QStringLiteral("0")));
       break;
     case Initial::Today:
       setValue(b, f.kind == FieldKind::DateAndTime ? engine::Value(platform::now())
                                                    : engine::Value(platform::today()));
       break;
     case Initial::Fixed:
-      setValue(b, f.kind == FieldKind::Money || f.kind == FieldKind::Computed
-                      ? engine::Value(money::toDouble(money::parse(f.initialText).value_or(0)))
-                      : engine::Value(f.initialText));
+      setValue(b, money ? engine::Value(money::toDouble(money::parse(f.initialText).value_or(0)))
+                        : engine::Value(f.initialText));
       break;
   }
 }
@@ -264,6 +389,20 @@ void DescribedForm::setValue(const Box& b, const engine::Value& v) {
     case FieldKind::Photo:
       static_cast<PhotoPane*>(b.widget)->setPath(v.toString());
       break;
+    case FieldKind::Check:
+      static_cast<QCheckBox*>(b.widget)->setChecked(v.toBool());
+      break;
+    case FieldKind::MultiLine:
+      static_cast<QPlainTextEdit*>(b.widget)->setPlainText(v.toString());
+      break;
+    case FieldKind::Label: {
+      const int id = v.typeId();
+      static_cast<QLabel*>(b.widget)->setText(
+          id == QMetaType::QDate       ? engine::displayText(v, engine::ColumnType::Date)
+          : id == QMetaType::QDateTime ? engine::displayText(v, engine::ColumnType::DateTime)
+                                       : v.toString());
+      break;
+    }
   }
 }
 
@@ -283,9 +422,24 @@ engine::Value DescribedForm::value(const Box& b) const {
     }
     case FieldKind::Photo:
       return static_cast<PhotoPane*>(b.widget)->path();
+    case FieldKind::Check:
+      return static_cast<QCheckBox*>(b.widget)->isChecked();
     default:
       return text(b.spec->column);
   }
+}
+
+engine::Value DescribedForm::value(const QString& column) const {
+  const Box* b = box(column);
+  return b ? value(*b) : engine::Value();
+}
+
+void DescribedForm::setValue(const QString& column, const engine::Value& v) {
+  const Box* b = box(column);
+  if (!b) throw std::logic_error("no such field to set");
+  ++quiet_;
+  setValue(*b, v);
+  --quiet_;
 }
 
 QString DescribedForm::text(const QString& column) const {
@@ -295,6 +449,10 @@ QString DescribedForm::text(const QString& column) const {
   if (auto* c = qobject_cast<QComboBox*>(b->widget)) return c->currentText().trimmed();
   if (auto* d = qobject_cast<DateBox*>(b->widget)) return d->isNull() ? QString() : d->text();
   if (auto* p = qobject_cast<PhotoPane*>(b->widget)) return p->path();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(b->widget)) return t->toPlainText().trimmed();
+  if (auto* l = qobject_cast<QLabel*>(b->widget)) return l->text().trimmed();
+  if (auto* c = qobject_cast<QCheckBox*>(b->widget))
+    return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   return QString();
 }
 
@@ -305,15 +463,25 @@ money::Cents DescribedForm::cents(const QString& column) const {
   return money::parse(text(column)).value_or(0);
 }
 
-void DescribedForm::setComputation(const QString& column, std::function<money::Cents()> compute) {
+void DescribedForm::setComputation(const QString& column, std::function<engine::Value()> compute) {
+  const Box* b = box(column);
+  if (!b || !b->spec->isComputed()) throw std::logic_error("no such computed field");
   computations_.insert(column, std::move(compute));
 }
 
 void DescribedForm::recompute() {
   if (computing_) return;
   computing_ = true;
-  for (auto it = computations_.begin(); it != computations_.end(); ++it)
-    if (auto* m = qobject_cast<MoneyEdit*>(field(it.key()))) m->setCents(it.value()());
+  ++quiet_;
+  for (auto it = computations_.begin(); it != computations_.end(); ++it) {
+    const Box* b = box(it.key());
+    const engine::Value v = it.value()();
+    if (b->spec->kind == FieldKind::Computed || b->spec->kind == FieldKind::Money)
+      static_cast<MoneyEdit*>(b->widget)->setCents(v.toLongLong());  // whole cents
+    else
+      setValue(*b, v);
+  }
+  --quiet_;
   computing_ = false;
 }
 
@@ -351,11 +519,15 @@ void DescribedForm::showForm() {
   platform::execModal(window_);
 }
 
-void DescribedForm::setRecord(const Record& row) {
-  // Stored totals show as stored: no recomputation while loading.
+void DescribedForm::load(const Record& row) {
   loading_ = true;
   for (const auto& b : boxes_) setValue(b, row.value(b.spec->column));
   loading_ = false;
+}
+
+void DescribedForm::setRecord(const Record& row) {
+  load(row);
+  recompute();
 }
 
 Record DescribedForm::record() const {
@@ -369,20 +541,57 @@ QString DescribedForm::requiredText(const Box& b) const {
   return b.spec->zeroIsEmpty && t == u'0' ? QString() : t;
 }
 
+// Whole numbers within their field's range, amounts within what a money
+// column keeps; the first one outside is named and takes the focus.
+bool DescribedForm::withinRanges() {
+  for (const auto& b : boxes_) {
+    const FieldSpec& f = *b.spec;
+    QString problem;
+    if (f.kind == FieldKind::WholeNumber) {
+      const QString t = text(f.column);
+      bool ok = true;
+      const qint64 n = t.isEmpty() ? 0 : t.toLongLong(&ok);
+      if (!ok || n < f.minimum || n > f.maximum)
+        problem = QStringLiteral("%1必须在%2到%3之间！")
+                      .arg(f.messageName())
+                      .arg(f.minimum)
+                      .arg(f.maximum);
+    } else if (auto* m = qobject_cast<MoneyEdit*>(b.widget)) {
+      const auto c = money::parse(m->text());
+      if (!c || *c > kMaxCents || *c < -kMaxCents)
+        problem = QStringLiteral("%1超出金额范围（最多11位整数）！").arg(f.messageName());
+    }
+    if (problem.isEmpty()) continue;
+    platform::errorBox(window_, problem);
+    if (b.widget->focusPolicy() != Qt::NoFocus) b.widget->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  return true;
+}
+
 bool DescribedForm::save() {
   for (const auto& b : boxes_)
     if (!b.spec->required.isEmpty() &&
         !checkRequired(window_, {{b.spec->required, b.widget, requiredText(b)}}))
       return false;
-  const Record r = record();
-  if (check_ && !check_(r)) return false;
+  if (!withinRanges()) return false;
+  Record r = record();
   const bool added = adding_;
+  // The check sees the rows the write goes into: a duplicate it looks for
+  // cannot arrive between the two.
   try {
-    write(r);
+    ctx_.dm.mainADOC.transaction([&] {
+      if (check_ && !check_(r)) throw Refused{};
+      write(r);
+    });
+  } catch (const Refused&) {
+    return false;
   } catch (const NotOneRow&) {
     platform::errorBox(window_, kVanished);
     return false;
   }
+  // The form shows what was written, as the check left it.
+  load(r);
   afterSave(r, added);
   return true;
 }
@@ -394,19 +603,15 @@ void DescribedForm::write(const Record& r) {
   q.setCommandText(st.sql);
   q.clearParams();
   for (const auto& p : st.params) q.setParam(p.first, p.second);
-  if (adding_) {
-    q.execute();
-    return;
-  }
   // A row changed or deleted meanwhile, or a key that is not unique:
   // nothing of the update stays.
-  ctx_.dm.mainADOC.transaction([&] {
-    if (q.execute() != 1) throw NotOneRow{};
-  });
+  if (q.execute() != 1 && !adding_) throw NotOneRow{};
 }
 
 void DescribedForm::afterSave(const Record& r, bool added) {
   if (mode_ == CallerMode::Register) {
+    // Only a register that is shown is refreshed: a closed dataset stays
+    // closed and reads nothing.
     if (register_)
       register_->refreshAfterSave();
     else if (spec_.dataset && (ctx_.dm.*spec_.dataset).isOpen())

@@ -12,6 +12,7 @@
 #include "kit/money.h"
 
 class QDialog;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
@@ -41,6 +42,8 @@ class DescribedForm : public QObject {
   PhotoPane* photo(const QString& column) const;
   QTabWidget* tabs() const { return tabs_; }  // null for a form without tabs
   QPushButton* saveButton() const { return save_; }
+  // A button of the description's extra buttons, by caption.
+  QPushButton* button(const QString& caption) const;
   // The boxes in Enter order.
   const QList<QWidget*>& enterOrder() const { return order_; }
 
@@ -54,13 +57,22 @@ class DescribedForm : public QObject {
 
   // The fields from a record, and the record of the fields: texts trimmed,
   // list texts, money as a number of two decimals, dates (null when
-  // empty), photo paths. Computed fields take the record's value as it is.
+  // empty), photo paths, yes/no. Computed fields then follow their inputs:
+  // a stored total that disagrees with its lines shows as computed.
   void setRecord(const Record& row);
   Record record() const;
 
-  // "保存": the mandatory checks, the form's own check, then the insert or
-  // the update (which must change exactly one row), then what follows a
-  // save for the caller. False when the form stays open.
+  // One field's value as record() gives it, and one field set as
+  // setRecord() would; setting runs no change hook, but the computed
+  // fields follow.
+  engine::Value value(const QString& column) const;
+  void setValue(const QString& column, const engine::Value& v);
+
+  // "保存": the mandatory checks, the ranges of whole numbers and amounts,
+  // then in one transaction the form's own check and the insert or the
+  // update (which must change exactly one row); the form then shows the
+  // record as written, and what follows a save for the caller runs. False
+  // when the form stays open.
   bool save();
 
   bool adding() const { return adding_; }
@@ -71,13 +83,24 @@ class DescribedForm : public QObject {
   QString text(const QString& column) const;
   money::Cents cents(const QString& column) const;
 
-  // Hooks. The register whose dataset a save from it refreshes; a computed
-  // field's amount, recomputed whenever an input changes; a check after the
-  // mandatory ones (it shows its own message); what a save from the main
-  // window hands on; what the form does after either preparation.
+  // Hooks. The register whose dataset a save from it refreshes (when it is
+  // open); a computed field's value, recomputed whenever an input changes
+  // and after loading (whole cents for money, a whole number, a decimal);
+  // a check after the mandatory ones, which may change the record about to
+  // be written and shows its own message when it refuses; what a save from
+  // the main window hands on; what the form does after either preparation.
   void setRegister(RegisterWindow* reg) { register_ = reg; }
-  void setComputation(const QString& column, std::function<money::Cents()> compute);
-  void setCheck(std::function<bool(const Record&)> check) { check_ = std::move(check); }
+  void setComputation(const QString& column, std::function<engine::Value()> compute);
+  void setCheck(std::function<bool(Record&)> check) { check_ = std::move(check); }
+  // What an extra button of the description does.
+  void setButtonAction(const QString& caption, std::function<void()> action);
+  // fn runs when the user changes one of these fields (typing, choosing
+  // from a list, picking a date, ticking); never while the form is
+  // prepared or filled, nor for values the form's code sets.
+  void onChange(const QStringList& columns, std::function<void()> fn);
+  // fn runs when the focus leaves this field's box for another of the
+  // program's widgets.
+  void onLeave(const QString& column, std::function<void()> fn);
   void setSavedFromMainWindow(std::function<void(const Record&, bool added)> saved) {
     savedFromMain_ = std::move(saved);
   }
@@ -96,6 +119,10 @@ class DescribedForm : public QObject {
   };
   void build(const Beside& beside);
   QWidget* makeBox(const FieldSpec& f, QWidget* page);
+  void watch(const Box& b);
+  void changedByUser(const QString& column);
+  bool withinRanges();
+  void load(const Record& row);
   void fillLists();
   void setInitial(const Box& b);
   void setValue(const Box& b, const engine::Value& v);
@@ -112,13 +139,16 @@ class DescribedForm : public QObject {
   QPushButton* save_ = nullptr;
   std::vector<Box> boxes_;
   QList<QWidget*> order_;
-  QMap<QString, std::function<money::Cents()>> computations_;
-  std::function<bool(const Record&)> check_;
+  QMap<QString, std::function<engine::Value()>> computations_;
+  QMultiMap<QString, std::function<void()>> changeHooks_;
+  QList<QPushButton*> extraButtons_;
+  std::function<bool(Record&)> check_;
   std::function<void(const Record&, bool)> savedFromMain_;
   std::function<void()> prepared_;
   RegisterWindow* register_ = nullptr;
   bool adding_ = false;
-  bool loading_ = false;
+  bool loading_ = false;  // filling the boxes: no hook, no recomputation
+  int quiet_ = 0;         // the form's code sets values: no change hook
   bool computing_ = false;
   CallerMode mode_ = CallerMode::None;
   engine::Value key_;

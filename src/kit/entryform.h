@@ -28,9 +28,9 @@ void setUpEntryFields(const QList<QWidget*>& fields, bool highlight = true);
 void makeIntegerBox(QLineEdit* box);
 void makeDecimalBox(QLineEdit* box);
 
-// A money box: digits, one minus sign and one "."; it holds whole cents,
-// read from its text rounded half away from zero, and shows two decimals
-// once it is left.
+// A money box: digits (11 at most before the point), one minus sign and
+// one "."; it holds whole cents, read from its text rounded half away from
+// zero, and shows two decimals once it is left.
 class MoneyEdit : public QLineEdit {
   Q_OBJECT
 

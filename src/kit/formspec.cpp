@@ -15,14 +15,26 @@ const FieldSpec* FormSpec::field(const QString& column) const {
   return nullptr;
 }
 
-FieldSpec describeField(const char* column, const char* caption, const char* param,
+FieldSpec describeField(const DescText& column, const DescText& caption, const DescText& param,
                         FieldKind kind) {
   FieldSpec f;
-  f.column = QString::fromUtf8(column);
-  f.caption = QString::fromUtf8(caption);
-  f.param = QString::fromUtf8(param);
+  f.column = column.text;
+  f.caption = caption.text;
+  f.param = param.text;
   f.kind = kind;
   return f;
+}
+
+FieldSpec describeDisplay(const DescText& name, const DescText& caption) {
+  return describeField(name, caption, "", FieldKind::Label).shown();
+}
+
+QString FieldSpec::messageName() const {
+  if (!required.isEmpty()) return required;
+  QString n = caption;
+  n.remove(QRegularExpression(QStringLiteral("\\s")));
+  while (n.endsWith(u'：') || n.endsWith(u':')) n.chop(1);
+  return n.isEmpty() ? column : n;
 }
 
 namespace {
@@ -41,7 +53,7 @@ std::vector<Written> written(const FormSpec& form) {
   std::vector<Written> out;
   for (const auto& c : logic::tableDef(form.table).columns) {
     const FieldSpec* f = form.field(c.name);
-    if (!f || isAutoNumber(c)) continue;
+    if (!f || !f->isWritten() || isAutoNumber(c)) continue;
     out.push_back({c.name, f->param, engine::columnTypeFromDecl(c.type)});
   }
   return out;
@@ -161,6 +173,10 @@ bool fits(FieldKind kind, engine::ColumnType type) {
       return type == ColumnType::Date;
     case FieldKind::DateAndTime:
       return type == ColumnType::DateTime;
+    case FieldKind::Check:
+      return type == ColumnType::Bool;
+    case FieldKind::Label:
+      return true;  // shows the column's value as text
     default:
       return type == ColumnType::Text;
   }
@@ -210,10 +226,24 @@ void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* proble
   QSet<QString> columns, params, names;
   if (!form.keyField()) params << form.keyParam;
   const int pages = std::max(1, int(form.tabs.size()));
+  QSet<int> photoPages;
   for (const auto& f : form.fields) {
     auto fieldProblem = [&](const QString& text) {
       problem(f.column + QStringLiteral(": ") + text);
     };
+    if (f.page < 0 || f.page >= pages) fieldProblem(QStringLiteral("页不存在"));
+    if (f.kind == FieldKind::Photo) {
+      if (photoPages.contains(f.page)) fieldProblem(QStringLiteral("一页只能有一张照片"));
+      photoPages << f.page;
+    }
+    if (f.shownOnly) {
+      // Only shown: no column, no parameter, nothing typed.
+      if (f.kind != FieldKind::Label) fieldProblem(QStringLiteral("只有显示字段可以不写入"));
+      if (columnOf(*table, f.column)) fieldProblem(QStringLiteral("显示字段与列同名"));
+      if (names.contains(f.name())) fieldProblem(QStringLiteral("对象名重复"));
+      names << f.name();
+      continue;
+    }
     const logic::ColumnDef* c = columnOf(*table, f.column);
     if (!c) {
       fieldProblem(QStringLiteral("列不存在"));
@@ -228,8 +258,15 @@ void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* proble
     params << f.param;
     if (!fits(f.kind, engine::columnTypeFromDecl(c->type)))
       fieldProblem(QStringLiteral("字段类型与列类型“%1”不符").arg(c->type));
-    if (f.page < 0 || f.page >= pages) fieldProblem(QStringLiteral("页不存在"));
-    if (!f.required.isEmpty() && (f.kind == FieldKind::Computed || f.kind == FieldKind::Photo))
+    if (f.computedValue && f.kind != FieldKind::WholeNumber && f.kind != FieldKind::Decimal &&
+        f.kind != FieldKind::Money)
+      fieldProblem(QStringLiteral("只有数字字段可以计算"));
+    if (f.kind == FieldKind::WholeNumber && f.minimum > f.maximum)
+      fieldProblem(QStringLiteral("范围为空"));
+    if (f.nullableDate && f.kind != FieldKind::Date && f.kind != FieldKind::DateAndTime)
+      fieldProblem(QStringLiteral("只有日期可以为空"));
+    if (!f.required.isEmpty() && (f.isComputed() || f.kind == FieldKind::Photo ||
+                                  f.kind == FieldKind::Label || f.kind == FieldKind::Check))
       fieldProblem(QStringLiteral("必填字段不能输入"));
     if (f.kind == FieldKind::FixedChoice && f.choices.isEmpty())
       fieldProblem(QStringLiteral("没有选项"));
@@ -239,12 +276,6 @@ void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* proble
         if (t.name == f.listTable) list = &t;
       if (!list || !columnOf(*list, f.listColumn))
         fieldProblem(QStringLiteral("列表“%1”.“%2”不存在").arg(f.listTable, f.listColumn));
-    }
-    if (f.kind == FieldKind::Photo) {
-      if (f.page == 0) fieldProblem(QStringLiteral("照片须有自己的页"));
-      for (const auto& g : form.fields)
-        if (&g != &f && g.page == f.page)
-          fieldProblem(QStringLiteral("照片页上另有字段“%1”").arg(g.column));
     }
   }
   if (!key) return;

@@ -19,10 +19,10 @@ using Record = QMap<QString, engine::Value>;
 // is read and written.
 enum class FieldKind {
   Text,          // edit box
-  WholeNumber,   // edit box taking digits only
+  WholeNumber,   // edit box taking digits only, within the field's range
   Money,         // money box (whole cents)
   Decimal,       // edit box taking digits and one point
-  Date,          // date box; nullable when it starts empty
+  Date,          // date box; may be empty only when described nullable()
   DateAndTime,   // date box and "hh:mm:ss" time box for one date-and-time column
   PlateList,     // choose-only list of the archive's plates
   DriverList,    // choose-only list of the drivers' names
@@ -30,7 +30,17 @@ enum class FieldKind {
   LookupChoice,  // choose-only list of one column of a lookup table
   Computed,      // read-only money box filled by the form's computation
   Remark,        // edit box across the row
-  Photo,         // a photo pane filling its tab; the column holds the file's path
+  Photo,         // a photo pane: its own tab, or beside the page's fields
+  Check,         // check box captioned by the field's caption (a yes/no column)
+  MultiLine,     // text box of several lines, across the row
+  Label,         // label showing a value (blue, bold); nothing typed into it
+};
+
+// A text of a description: UTF-8 literals and QStrings alike.
+struct DescText {
+  QString text;
+  DescText(const char* utf8) : text(QString::fromUtf8(utf8)) {}  // NOLINT: implicit by design
+  DescText(const QString& t) : text(t) {}                        // NOLINT
 };
 
 // What a field holds when the form is prepared for adding.
@@ -53,9 +63,29 @@ struct FieldSpec {
   QStringList choices{};     // FixedChoice
   QString listTable{}, listColumn{};  // LookupChoice
   int decimals = -1;                  // Decimal: shown with this many decimals when loaded
+  // A computed field is read-only, drawn red on light blue and filled by
+  // the form's computation: Computed (money), or a whole number or decimal
+  // described computed().
+  bool computedValue = false;
+  bool nullableDate = false;  // Date: may be left empty (null)
+  QString hint{};             // the box's tool tip
+  // WholeNumber: the values accepted; by default what a 32-bit column holds.
+  qint64 minimum = -2147483648LL, maximum = 2147483647LL;
+  // Display: not a column of the table, only shown (never written).
+  bool shownOnly = false;
+  // Photo: the pane's button captions, and "放大" when zoomCaption is set.
+  QString chooseCaption = QStringLiteral("选择照片");
+  QString clearCaption = QStringLiteral("清除照片");
+  QString zoomCaption{};
 
   QString name() const { return objectName.isEmpty() ? column : objectName; }
-  bool isWide() const { return wide || kind == FieldKind::Remark; }
+  bool isWide() const { return wide || kind == FieldKind::Remark || kind == FieldKind::MultiLine; }
+  bool isComputed() const { return kind == FieldKind::Computed || computedValue; }
+  // Whether the statements write it.
+  bool isWritten() const { return !shownOnly; }
+  // The field's name in messages: the mandatory caption, else the label
+  // without blanks and colon ("月末里程数：" is "月末里程数").
+  QString messageName() const;
 
   // Copies with one more property, for descriptions written as one list.
   FieldSpec onPage(int p) const {
@@ -67,17 +97,56 @@ struct FieldSpec {
   FieldSpec startingAs(Initial i) const {
     return with([i](FieldSpec& f) { f.initial = i; });
   }
-  FieldSpec requiredAs(const QString& c) const {
-    return with([&c](FieldSpec& f) { f.required = c; });
+  FieldSpec startingAs(const DescText& fixed) const {
+    return with([&fixed](FieldSpec& f) {
+      f.initial = Initial::Fixed;
+      f.initialText = fixed.text;
+    });
   }
-  FieldSpec named(const QString& n) const {
-    return with([&n](FieldSpec& f) { f.objectName = n; });
+  FieldSpec requiredAs(const DescText& c) const {
+    return with([&c](FieldSpec& f) { f.required = c.text; });
+  }
+  FieldSpec named(const DescText& n) const {
+    return with([&n](FieldSpec& f) { f.objectName = n.text; });
   }
   FieldSpec withChoices(const QStringList& c) const {
     return with([&c](FieldSpec& f) { f.choices = c; });
   }
   FieldSpec zeroCountsAsEmpty() const {
     return with([](FieldSpec& f) { f.zeroIsEmpty = true; });
+  }
+  FieldSpec computed() const {
+    return with([](FieldSpec& f) { f.computedValue = true; });
+  }
+  FieldSpec nullable() const {
+    return with([](FieldSpec& f) { f.nullableDate = true; });
+  }
+  FieldSpec withHint(const DescText& h) const {
+    return with([&h](FieldSpec& f) { f.hint = h.text; });
+  }
+  FieldSpec withRange(qint64 lo, qint64 hi) const {
+    return with([lo, hi](FieldSpec& f) {
+      f.minimum = lo;
+      f.maximum = hi;
+    });
+  }
+  FieldSpec withDecimals(int n) const {
+    return with([n](FieldSpec& f) { f.decimals = n; });
+  }
+  FieldSpec takingInputMethod() const {
+    return with([](FieldSpec& f) { f.inputMethod = true; });
+  }
+  FieldSpec shown() const {
+    return with([](FieldSpec& f) { f.shownOnly = true; });
+  }
+  FieldSpec withButtons(const DescText& choose, const DescText& clear) const {
+    return with([&](FieldSpec& f) {
+      f.chooseCaption = choose.text;
+      f.clearCaption = clear.text;
+    });
+  }
+  FieldSpec zoomable(const DescText& zoom = "放大") const {
+    return with([&zoom](FieldSpec& f) { f.zoomCaption = zoom.text; });
   }
 
  private:
@@ -89,9 +158,11 @@ struct FieldSpec {
   }
 };
 
-// A field from its column, caption and parameter (UTF-8 texts).
-FieldSpec describeField(const char* column, const char* caption, const char* param,
+// A field from its column, caption and parameter.
+FieldSpec describeField(const DescText& column, const DescText& caption, const DescText& param,
                         FieldKind kind = FieldKind::Text);
+// A label that only shows a value (never written); column names it.
+FieldSpec describeDisplay(const DescText& name, const DescText& caption);
 
 // An entry form: its window, its table and its fields in Enter order.
 struct FormSpec {
@@ -109,6 +180,9 @@ struct FormSpec {
   std::vector<FieldSpec> fields;
   QString saveCaption = QStringLiteral("保存");
   QString cancelCaption = QStringLiteral("取消");
+  // Buttons between save and cancel; the window gives their actions
+  // (DescribedForm::setButtonAction).
+  QStringList extraButtons;
   QString savedMessage;  // shown after a save from the main window, if any
 
   const FieldSpec* field(const QString& column) const;

@@ -132,24 +132,31 @@ void RegisterWindow::buildQueryRow() {
     plates_->setObjectName(QStringLiteral("车牌号码"));
     plates_->setMinimumWidth(110);
     l3->setBuddy(plates_);
-    row->addWidget(l1);
-    row->addWidget(start_);
-    row->addWidget(l2);
-    row->addWidget(end_);
-    row->addSpacing(12);
-    row->addWidget(l3);
-    row->addWidget(plates_);
     lists_.clear();
+    QList<QWidget*> listWidgets;
     for (const QueryList& q : desc_.queryLists) {
       auto* label = new QLabel(q.caption, queryRow_);
       auto* box = new QComboBox(queryRow_);
       box->setObjectName(q.column);
       box->setMinimumWidth(100);
       label->setBuddy(box);
-      row->addSpacing(12);
-      row->addWidget(label);
-      row->addWidget(box);
+      listWidgets << label << box;
       lists_ << box;
+    }
+    const QList<QWidget*> dates = {l1, start_, l2, end_};
+    const QList<QWidget*> plate = {l3, plates_};
+    bool first = true;
+    for (RegisterDescriptor::QueryPart part : desc_.queryOrder) {
+      const QList<QWidget*>& widgets = part == RegisterDescriptor::QueryPart::Dates   ? dates
+                                       : part == RegisterDescriptor::QueryPart::Plate ? plate
+                                                                                      : listWidgets;
+      for (int i = 0; i < widgets.size(); ++i) {
+        // A gap before each part and each extra list, but at the row's start.
+        const bool starts = i == 0 || (part == RegisterDescriptor::QueryPart::Lists && i % 2 == 0);
+        if (starts && !first) row->addSpacing(12);
+        row->addWidget(widgets[i]);
+        first = false;
+      }
     }
   } else {
     auto* l = new QLabel(desc_.searchPrompt, queryRow_);
@@ -261,6 +268,7 @@ void RegisterWindow::applyLayout() {
 }
 
 void RegisterWindow::refreshAfterSave() {
+  if (!dataset().isOpen()) return;
   dataset().reopen();
   applyLayout();
 }
@@ -314,6 +322,10 @@ void RegisterWindow::deleteRecord() {
 }
 
 void RegisterWindow::printRecords() {
+  if (desc_.print) {
+    if (dataset().isOpen() && !dataset().isEmpty()) desc_.print(*this);
+    return;
+  }
   if (!desc_.report) return;
   if (!desc_.printTitle.isEmpty())
     desc_.report->setTitle(ctx_.session.organisationName() + desc_.printTitle);

@@ -41,6 +41,8 @@ struct ExtraButton {
 // shared behaviour. Everything else a register does is shared.
 struct RegisterDescriptor {
   enum class Query { DateRange, FreeText };
+  // The parts of a date-range query row, placed in the order given.
+  enum class QueryPart { Dates, Plate, Lists };
 
   QString caption;
   QString addCaption = QStringLiteral("增加登记");
@@ -53,7 +55,8 @@ struct RegisterDescriptor {
   bool dateTime = false;
   QString plateColumn = QStringLiteral("车牌号码");
   QString dateCaption = QStringLiteral("查询日期：");
-  QVector<QueryList> queryLists;  // after the plate list
+  QVector<QueryList> queryLists;
+  QVector<QueryPart> queryOrder = {QueryPart::Dates, QueryPart::Plate, QueryPart::Lists};
   // Free-text kind: the prompt and the columns searched.
   QString searchPrompt;
   QStringList searchColumns;
@@ -68,6 +71,9 @@ struct RegisterDescriptor {
   // "打印": the report's title becomes the organisation name followed by
   // this text; empty keeps the report's designed title.
   QString printTitle;
+  // "打印" of the register's own instead of the report over the dataset,
+  // for the current row: nothing happens on an empty list.
+  std::function<void(RegisterWindow&)> print;
   // Further datasets of the data module closed when the register is left.
   QVector<engine::Dataset TtovikDMForm::*> closedOnLeaving;
   QVector<ExtraButton> extraButtons;
@@ -92,7 +98,8 @@ class RegisterWindow : public QDialog {
   // dataset).
   void applyLayout();
   // Reopen the dataset keeping its filter, then apply the layout: what an
-  // entry form opened from here does after a save.
+  // entry form opened from here does after a save. Nothing while the
+  // register is closed.
   void refreshAfterSave();
 
   engine::Dataset& dataset() const { return ctx_.dm.*(desc_.dataset); }

@@ -61,7 +61,7 @@ FormSpec vehicleForm() {
       describeField("车架号", "车 架 号：", "cjh"),
       describeField("供应商", "供 应 商：", "gys"),
       describeField("购入价格", "购入价格：", "grjg", FieldKind::Money).startingAs(Initial::Zero),
-      describeField("购入日期", "购入日期：", "grrq", FieldKind::Date),
+      describeField("购入日期", "购入日期：", "grrq", FieldKind::Date).nullable(),
       describeField("驾驶员", "驾 驶 员：", "jsy"),
       lookup("所属部门", "所属部门：", "ssbm"),
       describeField("备注", "备    注：", "bz", FieldKind::Remark),

@@ -10,10 +10,10 @@
 
 #include "kit/datagrid.h"
 #include "kit/guard.h"
+#include "kit/jbxxszs.h"
 #include "kit/tovikDM.h"
 #include "platform/windowframe.h"
 #include "records/cldasz.h"
-#include "records/jbxxszs.h"
 
 TjbxxszForm::TjbxxszForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), tabs_(new QTabWidget(this)) {
@@ -59,23 +59,6 @@ TjbxxszForm::TjbxxszForm(AppContext& ctx, QWidget* parent)
           [this] { guarded(this, [this] { deleteName(); }); });
   connect(buttons[3], &QPushButton::clicked, this,
           [this] { guarded(this, [this] { closeByButton(); }); });
-}
-
-engine::Dataset& lookupDataset(TtovikDMForm& dm, int category) {
-  switch (category) {
-    case 1:
-      return dm.ADODS_clpp;
-    case 2:
-      return dm.ADODS_clxh;
-    case 3:
-      return dm.ADODS_cllx;
-    case 4:
-      return dm.ADODS_clys;
-    case 6:
-      return dm.ADODS_yjlx;
-    default:
-      return dm.ADODS_bmmc;
-  }
 }
 
 engine::Dataset& TjbxxszForm::dataset(int category) const {

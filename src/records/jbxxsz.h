@@ -3,16 +3,13 @@
 #include <QDialog>
 
 #include "kit/context.h"
+#include "kit/jbxxszs.h"
 
 class QTabWidget;
 class DataGrid;
 namespace engine {
 class Dataset;
 }
-
-// The dataset of a lookup category (1 brand ... 5 department).
-class TtovikDMForm;
-engine::Dataset& lookupDataset(TtovikDMForm& dm, int category);
 
 // Maintenance of the five lookup lists of the vehicle entry form, one tab
 // per list. Opened from the small buttons beside the entry form's lists.

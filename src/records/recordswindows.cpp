@@ -1,10 +1,10 @@
 #include "records/recordswindows.h"
 
+#include "kit/jbxxszs.h"
 #include "records/clda.h"
 #include "records/cldareport.h"
 #include "records/cldasz.h"
 #include "records/jbxxsz.h"
-#include "records/jbxxszs.h"
 #include "records/jsry.h"
 #include "records/jsryreport.h"
 #include "records/jsrysz.h"

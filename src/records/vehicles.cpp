@@ -1,19 +1,16 @@
 #include "records/vehicles.h"
 
+#include "kit/choices.h"
 #include "kit/tovikDM.h"
 #include "logic/schema.h"
 
 bool vehicleExists(TtovikDMForm& dm, const QString& plate) {
-  engine::Dataset& q = dm.ADOQ_change;
-  q.close();
-  q.setCommandText(
-      QStringLiteral("select * from [车辆档案] where [车牌号码]=:cphm collate nocase"));
-  q.clearParams();
-  q.setParam(QStringLiteral("cphm"), plate);
-  q.open();
-  const bool found = !q.isEmpty();
-  q.close();
-  return found;
+  return !lookupValue(
+              dm,
+              QStringLiteral(
+                  "select [车牌号码] from [车辆档案] where [车牌号码]=:cphm collate nocase"),
+              {{QStringLiteral("cphm"), plate}})
+              .isNull();
 }
 
 void deleteVehicle(TtovikDMForm& dm, engine::Dataset& archive) {

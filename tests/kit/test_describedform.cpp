@@ -92,13 +92,14 @@ TEST_F(DescribedFormTest, AddingStartsFromTheInitialValuesAndTheTotalFollowsTheI
   edit("数量")->setText(QStringLiteral("4"));
   EXPECT_EQ(edit("合计金额")->text(), QStringLiteral("0.44"));
 
-  // A stored total shows as stored when the row is loaded.
+  // A stored total that disagrees with its lines shows as computed from
+  // them, so that the form never writes it back.
   form.prepareChange({{QStringLiteral("编号"), qint64(1)},
                       {QStringLiteral("数量"), qint64(2)},
                       {QStringLiteral("单价金额"), 10.0},
                       {QStringLiteral("合计金额"), 25.0}},
                      CallerMode::Register);
-  EXPECT_EQ(edit("合计金额")->text(), QStringLiteral("25.00"));
+  EXPECT_EQ(edit("合计金额")->text(), QStringLiteral("20.00"));
   edit("数量")->setText(QStringLiteral("3"));
   EXPECT_EQ(edit("合计金额")->text(), QStringLiteral("30.00"));
 }

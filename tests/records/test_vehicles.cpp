@@ -18,7 +18,7 @@
 #include "records/cldareport.h"
 #include "records/cldasz.h"
 #include "records/jbxxsz.h"
-#include "records/jbxxszs.h"
+#include "kit/jbxxszs.h"
 #include "records/records_fixture.h"
 #include "records/vehicles.h"
 #include "reports/render/renderer.h"

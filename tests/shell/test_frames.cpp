@@ -24,7 +24,7 @@
 #include "records/clda.h"
 #include "records/cldasz.h"
 #include "records/jbxxsz.h"
-#include "records/jbxxszs.h"
+#include "kit/jbxxszs.h"
 #include "records/jsry.h"
 #include "records/jsrysz.h"
 #include "records/xzcl.h"

@@ -1,4 +1,4 @@
-#include "records/jbxxszs.h"
+#include "kit/jbxxszs.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include "engine/dataset.h"
 #include "kit/entryform.h"
 #include "kit/guard.h"
+#include "kit/tovikDM.h"
 #include "platform/windowframe.h"
-#include "records/jbxxsz.h"
 
 namespace {
 
@@ -23,6 +23,23 @@ const Category kCategories[] = {{"车辆品牌：", "车辆品牌"}, {"车辆品
                                 {"预警类型：", "预警类型"}};
 
 }  // namespace
+
+engine::Dataset& lookupDataset(TtovikDMForm& dm, int category) {
+  switch (category) {
+    case 1:
+      return dm.ADODS_clpp;
+    case 2:
+      return dm.ADODS_clxh;
+    case 3:
+      return dm.ADODS_cllx;
+    case 4:
+      return dm.ADODS_clys;
+    case 6:
+      return dm.ADODS_yjlx;
+    default:
+      return dm.ADODS_bmmc;
+  }
+}
 
 TjbxxszsForm::TjbxxszsForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), label_(new QLabel(this)), name_(new QLineEdit(this)) {

@@ -6,6 +6,14 @@
 
 class QLabel;
 class QLineEdit;
+class TtovikDMForm;
+namespace engine {
+class Dataset;
+}
+
+// The dataset of a name category: 1 brand, 2 model, 3 type, 4 colour,
+// 5 department, 6 warning type.
+engine::Dataset& lookupDataset(TtovikDMForm& dm, int category);
 
 // The one-field name dialog of the lookup lists (categories 1 to 5) and of
 // the warning types (category 6).
