@@ -42,11 +42,22 @@ class ListReport : public QObject {
 // A column of a list report whose width the designer gave in pixels.
 reports::Column pxColumn(const QString& heading, const QString& field, double px);
 
-// The layout of a plain list report: A4 portrait, a bold title, and the
-// columns as (title = field name, width in designer pixels).
+// A column of a plain list report: its heading, its width in designer
+// pixels and the printed field (none: the field named like the heading).
 struct PxColumn {
-  const char* title;
+  const char* heading;
   double px;
+  const char* field = nullptr;
 };
+// A sum printed after the last row under its column, the caption left of
+// it ("里程合计：" under "本月里程").
+struct ListSum {
+  const char* caption;
+  const char* field;
+};
+
+// The layout of a plain list report: A4 portrait, a bold title, the
+// columns, and a line of sums after the last row when sums are given.
 reports::ReportLayout listLayout(const QString& title, const reports::Margins& margins,
-                                 std::initializer_list<PxColumn> columns);
+                                 std::initializer_list<PxColumn> columns,
+                                 std::initializer_list<ListSum> sums = {});

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/error.h"
@@ -57,30 +58,73 @@ int requireField(const RowSource& rows, const QString& field) {
   return i;
 }
 
-engine::Value sumValue(const RowSource& rows, int field, engine::ColumnType type) {
-  qint64 whole = 0;
+// A number as a whole count of 10^-scale units, rounded.
+qint64 scaled(double v, int scale) {
+  return std::llround(v * std::pow(10.0, scale));
+}
+
+// A count of 10^-scale units as text: "45678.9", "0.30" with fixed decimals.
+QString scaledText(qint64 units, int scale, bool fixed) {
+  const bool negative = units < 0;
+  const quint64 a = negative ? 0 - quint64(units) : quint64(units);
+  quint64 div = 1;
+  for (int i = 0; i < scale; ++i) div *= 10;
+  QString frac = QString::number(a % div).rightJustified(scale, u'0');
+  if (!fixed)
+    while (frac.endsWith(u'0')) frac.chop(1);
+  QString out = QString::number(a / div);
+  if (!frac.isEmpty()) out += u'.' + frac;
+  return negative && a ? u'-' + out : out;
+}
+
+// Decimal quantities carry at most this many decimals.
+constexpr int kDecimalScale = 6;
+
+// A column's sum, exact for its type: money in whole cents, decimals on
+// their decimal digits, whole numbers as whole numbers; a column of text
+// adds the numbers it holds.
+QString sumOf(const RowSource& rows, int field, engine::ColumnType type) {
+  using engine::ColumnType;
+  qint64 units = 0;  // cents, 10^-6 or ones
   double total = 0;
   bool allWhole = true;
   for (int r = 0; r < rows.rowCount(); ++r) {
     const engine::Value v = rows.value(r, field);
     if (v.isNull() || !v.isValid()) continue;
     const int id = v.typeId();
-    if (id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Bool) {
-      whole += v.toLongLong();
-      total += v.toDouble();
-      continue;
-    }
-    bool ok = false;
+    bool ok = true;
+    const bool whole = id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Bool;
     const double d =
         id == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok) continue;
-    total += d;
-    allWhole = false;
+    switch (type) {
+      case ColumnType::Money:
+        units += scaled(engine::roundMoney(d), 2);
+        break;
+      case ColumnType::Decimal:
+        units += scaled(d, kDecimalScale);
+        break;
+      case ColumnType::Integer:
+        units += whole ? v.toLongLong() : std::llround(d);
+        break;
+      default:
+        if (whole)
+          units += v.toLongLong();
+        else
+          allWhole = false;
+        total += d;
+    }
   }
-  if (type == engine::ColumnType::Money) return engine::roundMoney(total);
-  if (type == engine::ColumnType::Decimal) return total;
-  if (allWhole) return whole;
-  return total;
+  switch (type) {
+    case ColumnType::Money:
+      return scaledText(units, 2, true);
+    case ColumnType::Decimal:
+      return scaledText(units, kDecimalScale, false);
+    case ColumnType::Integer:
+      return QString::number(units);
+    default:
+      return allWhole ? QString::number(units) : QString::number(total, 'g', 15);
+  }
 }
 
 class Builder {
@@ -279,9 +323,7 @@ RenderedReport render(const ReportLayout& layout) {
 QString sumText(const RowSource& rows, const QString& field) {
   const int i = requireField(rows, field);
   if (i < 0) return QStringLiteral("0");
-  engine::ColumnType type = rows.fieldType(i);
-  if (type == engine::ColumnType::Text) type = engine::ColumnType::Unknown;
-  return engine::displayText(sumValue(rows, i, type), type);
+  return sumOf(rows, i, rows.fieldType(i));
 }
 
 }  // namespace reports
