@@ -8,4 +8,5 @@ class TcldareportForm : public ListReport {
 
  public:
   explicit TcldareportForm(AppContext& ctx);
+  static reports::ReportLayout describedLayout();
 };

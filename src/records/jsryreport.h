@@ -8,4 +8,5 @@ class TjsryreportForm : public ListReport {
 
  public:
   explicit TjsryreportForm(AppContext& ctx);
+  static reports::ReportLayout describedLayout();
 };

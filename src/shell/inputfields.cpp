@@ -6,9 +6,10 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "app/descriptions.h"
 #include "kit/formspec.h"
 #include "platform/inputmethods.h"
-#include "records/formdescriptions.h"
+#include "records/descriptions.h"
 #include "shell/windows.h"
 
 namespace {
@@ -25,18 +26,11 @@ QStringList names(std::initializer_list<const char*> list) {
   return out;
 }
 
-// The windows that are not described entry forms: small dialogs, the
-// registers' search boxes, the main window's plate box, and the entry forms
-// still to be described.
-std::vector<InputFieldsOfWindow> listedWindows() {
-  const QString search = QStringLiteral("搜索");
+// The entry forms still to be built; each subsystem lists its own windows
+// in its descriptions.
+std::vector<InputFieldsOfWindow> windowsToBuild() {
   const QString remark = QStringLiteral("备注");
-  std::vector<InputFieldsOfWindow> t = {
-      {"TmainForm", {QStringLiteral("输入车牌号码")}},
-      {"TcldaForm", {search}},
-      {"TjbxxszsForm", {QStringLiteral("名称")}},
-      {"TxzclForm", {search}},
-      {"TjsryForm", {search}},
+  return {
       {"TglsdjszForm", {remark}},
       {"TclyjszForm", names({"联系电话", "备注"})},
       {"TrlfyForm", {remark}},
@@ -57,23 +51,23 @@ std::vector<InputFieldsOfWindow> listedWindows() {
       {"TwzdjForm", names({"违章项目", "扣分", "违章地点", "备注"})},
       {"TsgdjForm", names({"事故编号", "发生地点", "事故说明", "处理结果", "定损人", "修理地点",
                            "责任认定", "备注", "处理情况"})},
-      {"TgzrysingleForm", {QStringLiteral("操作人员")}},
-      {"TuserinfoForm", names({"用户名称", "联系地址", "联系电话", "邮政编码", "Email"})},
   };
-  return t;
 }
 
 }  // namespace
 
+const std::vector<const Descriptions*>& subsystemDescriptions() {
+  static const std::vector<const Descriptions*> all = {&app::descriptions(),
+                                                       &records::descriptions()};
+  return all;
+}
+
 const std::vector<InputFieldsOfWindow>& inputMethodFields() {
   static const std::vector<InputFieldsOfWindow> table = [] {
-    std::vector<InputFieldsOfWindow> t = listedWindows();
-    for (const FormSpec* form : records::formDescriptions()) {
-      QStringList fields;
-      for (const auto& f : form->fields)
-        if (f.inputMethod) fields << f.name();
-      if (!fields.isEmpty() && form->window) t.push_back({form->window->className(), fields});
-    }
+    std::vector<InputFieldsOfWindow> t;
+    for (const Descriptions* d : subsystemDescriptions())
+      for (auto& entry : inputMethodFields(*d)) t.push_back(entry);
+    for (auto& entry : windowsToBuild()) t.push_back(entry);
     return t;
   }();
   return table;

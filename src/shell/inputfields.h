@@ -5,17 +5,18 @@
 #include <QStringList>
 #include <vector>
 
+#include "kit/descriptions.h"
+
 class QWidget;
 struct Windows;
 
-// The text fields that take the configured input method, per window: the
-// fields that the entry forms' descriptions flag, and a list for the other
-// windows. A field is found by its objectName, which is the text of its
+// What every subsystem describes, in start-up order.
+const std::vector<const Descriptions*>& subsystemDescriptions();
+
+// The text fields that take the configured input method, per window: what
+// the subsystems' descriptions give, and a list for the windows still to
+// be built. A field is found by its objectName, which is the text of its
 // caption (a search box is "搜索").
-struct InputFieldsOfWindow {
-  const char* windowClass;
-  QStringList fields;
-};
 const std::vector<InputFieldsOfWindow>& inputMethodFields();
 
 // Attaches the input method name to every listed field of these windows;

@@ -1,12 +1,12 @@
-// The descriptions of the records' registers and reports against the
-// schema of a fresh data file.
+// The descriptions of the records against the schema of a fresh data
+// file, and a spoiled description caught.
 #include <gtest/gtest.h>
 
 #include "kit/descriptioncheck.h"
 #include "kit/registerwindow.h"
 #include "records/clda.h"
 #include "records/cldareport.h"
-#include "records/formdescriptions.h"
+#include "records/descriptions.h"
 #include "records/jsry.h"
 #include "records/jsryreport.h"
 #include "records/records_fixture.h"
@@ -22,30 +22,11 @@ QStringList columnsOf(engine::Dataset& ds) {
   return out;
 }
 
-TEST_F(DescriptionTest, EveryRegisterOfTheSubsystemFitsTheSchema) {
-  const std::vector<RegisterDescriptor> all = records::registerDescriptions();
-  ASSERT_FALSE(all.empty());
-  for (const RegisterDescriptor& d : all) {
-    SCOPED_TRACE(d.caption.toStdString());
-    EXPECT_EQ(registerProblems(app.dm, d), QStringList());
-  }
-}
-
-TEST_F(DescriptionTest, EveryRegisterAndReportFitsTheSchema) {
-  Windows& w = app.windows();
-  const struct {
-    const char* name;
-    RegisterDescriptor d;
-    const ListReport* report;
-  } cases[] = {
-      {"vehicles", vehicleRegister(), w.cldareport},
-      {"drivers", driverRegister(), w.jsryreport},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(registerProblems(app.dm, c.d), QStringList());
-    EXPECT_EQ(reportProblems(c.report->layout(), columnsOf(app.dm.*(c.d.dataset))), QStringList());
-  }
+TEST_F(DescriptionTest, EveryDescriptionOfTheSubsystemFitsTheSchema) {
+  const Descriptions& d = records::descriptions();
+  ASSERT_FALSE(d.registers.empty());
+  ASSERT_FALSE(d.reports.empty());
+  EXPECT_EQ(descriptionProblems(app.dm, d), QStringList());
 }
 
 TEST_F(DescriptionTest, AFaultyDescriptionIsReported) {

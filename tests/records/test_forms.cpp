@@ -9,7 +9,7 @@
 #include "engine/error.h"
 #include "kit/formspec.h"
 #include "records/cldasz.h"
-#include "records/formdescriptions.h"
+#include "records/descriptions.h"
 #include "records/records_fixture.h"
 #include "support/fixture.h"
 
@@ -19,8 +19,8 @@ struct RolledBack {};
 
 TEST(RecordForms, DescriptionsFitTheSchemaAndTheirStatementsRun) {
   testsupport::WindowsApp app;
-  const auto forms = records::formDescriptions();
-  ASSERT_EQ(forms.size(), 2u);
+  const auto& forms = records::descriptions().forms;
+  ASSERT_FALSE(forms.empty());
   EXPECT_EQ(formSpecProblems(forms, &app.dm), QStringList());
   // Every parameter of the generated statements is bound and every column
   // is the data file's: the engine runs both on an empty record.
@@ -40,11 +40,12 @@ TEST(RecordForms, DescriptionsFitTheSchemaAndTheirStatementsRun) {
 
 TEST(RecordForms, EveryDescribedFieldIsInItsWindow) {
   testsupport::WindowsApp app;
-  int windowsChecked = 0;
-  for (const FormSpec* f : records::formDescriptions()) {
+  for (const FormSpec* f : records::descriptions().forms) {
+    SCOPED_TRACE(f->caption.toStdString());
+    int windowsOfForm = 0;
     for (QObject* w : app.windows().RecordsWindows::windows()) {
       if (w->metaObject() != f->window) continue;
-      ++windowsChecked;
+      ++windowsOfForm;
       auto* window = static_cast<QWidget*>(w);
       EXPECT_EQ(window->windowTitle(), f->caption);
       for (const auto& field : f->fields) {
@@ -55,8 +56,9 @@ TEST(RecordForms, EveryDescribedFieldIsInItsWindow) {
         }
       }
     }
+    // Each described form is one window of the subsystem's set.
+    EXPECT_EQ(windowsOfForm, 1);
   }
-  EXPECT_EQ(windowsChecked, 2);
 }
 
 class VehicleFormTest : public testsupport::WindowsTest {

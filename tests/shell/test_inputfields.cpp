@@ -48,6 +48,12 @@ TEST(InputFields, DescribedFormsGiveTheirFlaggedTextFields) {
 
 class InputFieldsTest : public testsupport::WindowsTest {};
 
+// Every subsystem's descriptions, walked as the program walks them.
+TEST_F(InputFieldsTest, EverySubsystemsDescriptionsFitTheSchema) {
+  for (const Descriptions* d : subsystemDescriptions())
+    EXPECT_EQ(descriptionProblems(app.dm, *d), QStringList());
+}
+
 TEST_F(InputFieldsTest, AFlaggedFieldSwitchesAndAListDoesNot) {
   Windows& w = app.windows();
   applyInputMethodToFields(w, QStringLiteral("pinyin"));

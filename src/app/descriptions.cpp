@@ -1,0 +1,20 @@
+#include "app/descriptions.h"
+
+namespace app {
+
+const Descriptions& descriptions() {
+  static const Descriptions d = [] {
+    Descriptions out;
+    out.otherInputFields = {
+        {"TmainForm", {QStringLiteral("输入车牌号码")}},
+        {"TgzrysingleForm", {QStringLiteral("操作人员")}},
+        {"TuserinfoForm",
+         {QStringLiteral("用户名称"), QStringLiteral("联系地址"), QStringLiteral("联系电话"),
+          QStringLiteral("邮政编码"), QStringLiteral("Email")}},
+    };
+    return out;
+  }();
+  return d;
+}
+
+}  // namespace app
