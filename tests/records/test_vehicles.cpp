@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "kit/jbxxszs.h"
 #include "kit/photo.h"
 #include "kit/photopane.h"
 #include "logic/schema.h"
@@ -18,7 +19,6 @@
 #include "records/cldareport.h"
 #include "records/cldasz.h"
 #include "records/jbxxsz.h"
-#include "kit/jbxxszs.h"
 #include "records/records_fixture.h"
 #include "records/vehicles.h"
 #include "reports/render/renderer.h"
