@@ -390,7 +390,8 @@ void DescribedForm::setValue(const Box& b, const engine::Value& v) {
       static_cast<PhotoPane*>(b.widget)->setPath(v.toString());
       break;
     case FieldKind::Check:
-      static_cast<QCheckBox*>(b.widget)->setChecked(v.toBool());
+      static_cast<QCheckBox*>(b.widget)->setChecked(
+          f.checkedText.isEmpty() ? v.toBool() : v.toString() == f.checkedText);
       break;
     case FieldKind::MultiLine:
       static_cast<QPlainTextEdit*>(b.widget)->setPlainText(v.toString());
@@ -422,8 +423,11 @@ engine::Value DescribedForm::value(const Box& b) const {
     }
     case FieldKind::Photo:
       return static_cast<PhotoPane*>(b.widget)->path();
-    case FieldKind::Check:
-      return static_cast<QCheckBox*>(b.widget)->isChecked();
+    case FieldKind::Check: {
+      const bool on = static_cast<QCheckBox*>(b.widget)->isChecked();
+      if (b.spec->checkedText.isEmpty()) return on;
+      return on ? b.spec->checkedText : b.spec->uncheckedText;
+    }
     default:
       return text(b.spec->column);
   }
@@ -451,8 +455,7 @@ QString DescribedForm::text(const QString& column) const {
   if (auto* p = qobject_cast<PhotoPane*>(b->widget)) return p->path();
   if (auto* t = qobject_cast<QPlainTextEdit*>(b->widget)) return t->toPlainText().trimmed();
   if (auto* l = qobject_cast<QLabel*>(b->widget)) return l->text().trimmed();
-  if (auto* c = qobject_cast<QCheckBox*>(b->widget))
-    return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (qobject_cast<QCheckBox*>(b->widget)) return value(*b).toString();
   return QString();
 }
 

@@ -127,7 +127,7 @@ void makeDecimalBox(QLineEdit* box) {
 
 MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
   setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("-?[0-9]{0,11}\\.?[0-9]*")), this));
+      QRegularExpression(QStringLiteral("-?[0-9]{0,11}(\\.[0-9]*)?")), this));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setCents(0);
   connect(this, &QLineEdit::textChanged, this, [this] { emit centsChanged(cents()); });

@@ -159,9 +159,9 @@ engine::Value storedValue(engine::ColumnType type, const engine::Value& v) {
 namespace {
 
 // The declared types a kind of field can write.
-bool fits(FieldKind kind, engine::ColumnType type) {
+bool fits(const FieldSpec& f, engine::ColumnType type) {
   using engine::ColumnType;
-  switch (kind) {
+  switch (f.kind) {
     case FieldKind::WholeNumber:
       return type == ColumnType::Integer;
     case FieldKind::Money:
@@ -174,7 +174,7 @@ bool fits(FieldKind kind, engine::ColumnType type) {
     case FieldKind::DateAndTime:
       return type == ColumnType::DateTime;
     case FieldKind::Check:
-      return type == ColumnType::Bool;
+      return f.checkedText.isEmpty() ? type == ColumnType::Bool : type == ColumnType::Text;
     case FieldKind::Label:
       return true;  // shows the column's value as text
     default:
@@ -256,7 +256,7 @@ void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* proble
     if (f.param.isEmpty()) fieldProblem(QStringLiteral("没有参数名"));
     if (params.contains(f.param)) fieldProblem(QStringLiteral("参数名“%1”重复").arg(f.param));
     params << f.param;
-    if (!fits(f.kind, engine::columnTypeFromDecl(c->type)))
+    if (!fits(f, engine::columnTypeFromDecl(c->type)))
       fieldProblem(QStringLiteral("字段类型与列类型“%1”不符").arg(c->type));
     if (f.computedValue && f.kind != FieldKind::WholeNumber && f.kind != FieldKind::Decimal &&
         f.kind != FieldKind::Money)

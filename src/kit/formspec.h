@@ -31,7 +31,7 @@ enum class FieldKind {
   Computed,      // read-only money box filled by the form's computation
   Remark,        // edit box across the row
   Photo,         // a photo pane: its own tab, or beside the page's fields
-  Check,         // check box captioned by the field's caption (a yes/no column)
+  Check,         // check box captioned by the field's caption: a yes/no column, or texts
   MultiLine,     // text box of several lines, across the row
   Label,         // label showing a value (blue, bold); nothing typed into it
 };
@@ -71,7 +71,9 @@ struct FieldSpec {
   QString hint{};             // the box's tool tip
   // WholeNumber: the values accepted; by default what a 32-bit column holds.
   qint64 minimum = -2147483648LL, maximum = 2147483647LL;
-  // Display: not a column of the table, only shown (never written).
+  // Check on a text column: the texts stored for checked and unchecked.
+  QString checkedText{}, uncheckedText{};
+  // Label: not a column of the table, only shown (never written).
   bool shownOnly = false;
   // Photo: the pane's button captions, and "放大" when zoomCaption is set.
   QString chooseCaption = QStringLiteral("选择照片");
@@ -135,6 +137,12 @@ struct FieldSpec {
   }
   FieldSpec takingInputMethod() const {
     return with([](FieldSpec& f) { f.inputMethod = true; });
+  }
+  FieldSpec storedAs(const DescText& checked, const DescText& unchecked) const {
+    return with([&](FieldSpec& f) {
+      f.checkedText = checked.text;
+      f.uncheckedText = unchecked.text;
+    });
   }
   FieldSpec shown() const {
     return with([](FieldSpec& f) { f.shownOnly = true; });

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 
+#include "kit/choices.h"
 #include "kit/describedform.h"
+#include "kit/registerwindow.h"
 #include "support/fixture.h"
 
 namespace {
@@ -254,3 +258,285 @@ TEST(DescribedFormDateTime, ADateAndTimeColumnHasBothBoxesAndOneValue) {
 }
 
 }  // namespace
+
+// The further pieces of the form kit on small forms: the return of a
+// dispatch (labels, a computed whole number, hooks, an extra button) and a
+// repair visit (a check box stored as text, several lines, a nullable date).
+class FormPiecesTest : public testsupport::AppTest {
+ protected:
+  static FormSpec returns() {
+    FormSpec s;
+    s.caption = QStringLiteral("回车登记");
+    s.table = QStringLiteral("回车登记");
+    s.dataset = &TtovikDMForm::ADODS_hcdj;
+    s.extraButtons = {QStringLiteral("打单")};
+    s.fields = {field("派车单号", "pcdh").requiredAs("派车单号"),
+                field("车牌号码", "cphm", FieldKind::Label),
+                describeDisplay("出车里程", "出车里程："),
+                field("回车时间", "hcsj", FieldKind::DateAndTime).startingAs(Initial::Today),
+                field("回车里程", "hclc", FieldKind::WholeNumber).withRange(0, 999999),
+                field("本次行程", "bcxc", FieldKind::WholeNumber).computed(),
+                field("费用总额", "fyze", FieldKind::Money).startingAs(Initial::Zero),
+                field("回车备注", "hcbz", FieldKind::MultiLine).withHint("到达后的情况")};
+    return s;
+  }
+  static FormSpec repairs() {
+    FormSpec s;
+    s.table = QStringLiteral("维修登记");
+    s.fields = {field("车牌号码", "cphm", FieldKind::PlateList),
+                field("例行保养", "lxby", FieldKind::Check).storedAs("是", "否"),
+                field("联系电话", "lxdh"),
+                field("送修日期", "sxrq", FieldKind::Date).startingAs(Initial::Today),
+                field("预计取车", "yjqc", FieldKind::Date).nullable(),
+                field("送修原因", "sxyy", FieldKind::MultiLine)};
+    return s;
+  }
+  void SetUp() override {
+    app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1'),('沪B2')"));
+    app.exec(
+        QStringLiteral("insert into [出车登记] ([派车单号],[车牌号码],[出车里程]) "
+                       "values('P1','京A1',1200)"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    form.setComputation(QStringLiteral("本次行程"), [this] {
+      return form.text(QStringLiteral("回车里程")).toLongLong() -
+             form.value(QStringLiteral("出车里程")).toLongLong();
+    });
+  }
+  QLineEdit* edit(const char* column) {
+    return qobject_cast<QLineEdit*>(form.field(QString::fromUtf8(column)));
+  }
+  QString shown(const char* column) { return form.text(QString::fromUtf8(column)); }
+  void clickSave() { QTest::mouseClick(form.saveButton(), Qt::LeftButton); }
+  // The user types into a box, as keys.
+  static void type(QWidget* box, const char* text) {
+    box->setFocus();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+  }
+  // The dispatch of the slip number shown in the labels.
+  void lookUpDispatch() {
+    const engine::Value plate = lookupValue(
+        app.dm, QStringLiteral("select [车牌号码] from [出车登记] where [派车单号]=:pcdh"),
+        {{QStringLiteral("pcdh"), shown("派车单号")}});
+    const engine::Value odometer = lookupValue(
+        app.dm, QStringLiteral("select [出车里程] from [出车登记] where [派车单号]=:pcdh"),
+        {{QStringLiteral("pcdh"), shown("派车单号")}});
+    form.setValue(QStringLiteral("车牌号码"), plate);
+    form.setValue(QStringLiteral("出车里程"), odometer);
+  }
+
+  Record storedRow() {
+    const auto rs = app.rows(QStringLiteral("select * from [回车登记] order by [编号] desc"));
+    Record r;
+    for (int c = 0; rs.rowCount() > 0 && c < rs.columns.size(); ++c) r[rs.columns[c]] = rs.at(0, c);
+    return r;
+  }
+
+  QDialog window;
+  DescribedForm form{app.ctx, returns(), &window};
+};
+
+TEST_F(FormPiecesTest, TheKindsAreBuiltFilledReadBackAndWritten) {
+  form.prepareAdd(CallerMode::Register);
+  auto* label = qobject_cast<QLabel*>(form.field(QStringLiteral("车牌号码")));
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(form.enterOrder().contains(label));
+  EXPECT_TRUE(edit("本次行程")->isReadOnly());
+  EXPECT_FALSE(form.enterOrder().contains(edit("本次行程")));
+  EXPECT_TRUE(edit("本次行程")->styleSheet().contains(QStringLiteral("240, 251, 255")));
+  auto* remark = qobject_cast<QPlainTextEdit*>(form.field(QStringLiteral("回车备注")));
+  ASSERT_NE(remark, nullptr);
+  EXPECT_EQ(remark->toolTip(), QStringLiteral("到达后的情况"));
+
+  edit("派车单号")->setText(QStringLiteral("P1"));
+  lookUpDispatch();
+  edit("回车里程")->setText(QStringLiteral("1350"));
+  EXPECT_EQ(shown("本次行程"), QStringLiteral("150"));
+  remark->setPlainText(QStringLiteral(" 第一行\n第二行 "));
+  ASSERT_TRUE(form.save());
+  const auto rs = app.rows(
+      QStringLiteral("select [车牌号码],[回车里程],[本次行程],[回车备注] from [回车登记]"));
+  ASSERT_EQ(rs.rowCount(), 1);
+  EXPECT_EQ(rs.at(0, 0), QStringLiteral("京A1"));  // the label's value is written
+  EXPECT_EQ(rs.at(0, 1), qint64(1350));
+  EXPECT_EQ(rs.at(0, 2), qint64(150));
+  EXPECT_EQ(rs.at(0, 3), QStringLiteral("第一行\n第二行"));
+
+  // Filled from the row: the label and the lines come back as stored.
+  form.prepareChange(storedRow(), CallerMode::Register);
+  EXPECT_EQ(label->text(), QStringLiteral("京A1"));
+  EXPECT_EQ(remark->toPlainText(), QStringLiteral("第一行\n第二行"));
+}
+
+TEST_F(FormPiecesTest, HooksRunForTheUsersEditsOnly) {
+  QStringList ran;
+  form.onChange({QStringLiteral("派车单号"), QStringLiteral("回车时间")},
+                [&] { ran << QStringLiteral("change"); });
+  form.onLeave(QStringLiteral("派车单号"), [&] {
+    ran << QStringLiteral("leave");
+    lookUpDispatch();
+  });
+  // Preparing, filling and the form's own settings run nothing.
+  form.prepareAdd(CallerMode::Register);
+  form.setRecord({{QStringLiteral("派车单号"), QStringLiteral("P9")}});
+  form.setValue(QStringLiteral("派车单号"), QStringLiteral("P8"));
+  form.prepareChange(
+      {{QStringLiteral("编号"), qint64(1)}, {QStringLiteral("派车单号"), QStringLiteral("P7")}},
+      CallerMode::Register);
+  EXPECT_EQ(ran, QStringList());
+
+  form.prepareAdd(CallerMode::Register);
+  type(edit("派车单号"), "P1");
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("change"), QStringLiteral("change")}));
+  ran.clear();
+  // Enter moves on: leaving the box looks the dispatch up, and the
+  // computed distance follows the label it sets.
+  QTest::keyClick(edit("派车单号"), Qt::Key_Return);
+  EXPECT_EQ(ran, QStringList{QStringLiteral("leave")});
+  EXPECT_EQ(shown("车牌号码"), QStringLiteral("京A1"));
+  edit("回车里程")->setText(QStringLiteral("1300"));
+  EXPECT_EQ(shown("本次行程"), QStringLiteral("100"));
+  // A date stepped in the date box is a change of the user's.
+  ran.clear();
+  form.field(QStringLiteral("回车时间"))->setFocus();
+  QTest::keyClick(form.field(QStringLiteral("回车时间")), Qt::Key_Up);
+  EXPECT_EQ(ran, QStringList{QStringLiteral("change")});
+}
+
+TEST_F(FormPiecesTest, ACheckMaySetWhatIsWrittenAndRunsInTheWritesTransaction) {
+  bool inTransaction = false;
+  form.setCheck([&](Record& r) {
+    inTransaction = app.dm.mainADOC.inTransaction();
+    if (r.value(QStringLiteral("回车里程")).toString().isEmpty())
+      r[QStringLiteral("回车里程")] = QStringLiteral("0");
+    r[QStringLiteral("本次行程")] = qint64(42);
+    return true;
+  });
+  form.prepareAdd(CallerMode::Register);
+  edit("派车单号")->setText(QStringLiteral("P1"));
+  ASSERT_TRUE(form.save());
+  EXPECT_TRUE(inTransaction);
+  EXPECT_EQ(storedRow().value(QStringLiteral("本次行程")), qint64(42));
+  EXPECT_EQ(shown("本次行程"), QStringLiteral("42"));
+  EXPECT_EQ(shown("回车里程"), QStringLiteral("0"));
+
+  // A check that refuses shows its own message; nothing is written and the
+  // form stays open.
+  form.setCheck([&](Record&) {
+    platform::errorBox(&window, QStringLiteral("该派车单不存在，请重新输入！"));
+    return false;
+  });
+  form.prepareAdd(CallerMode::Register);
+  edit("派车单号")->setText(QStringLiteral("P2"));
+  clickSave();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("该派车单不存在，请重新输入！"));
+  EXPECT_EQ(app.count(QStringLiteral("回车登记")), 1);
+}
+
+TEST_F(FormPiecesTest, NumbersBeyondTheirRangeAreRefusedByName) {
+  const struct {
+    const char* column;
+    Record row;
+    const char* message;
+  } cases[] = {
+      {"回车里程",
+       {{QStringLiteral("回车里程"), QStringLiteral("1000000")}},
+       "回车里程必须在0到999999之间！"},
+      {"费用总额",
+       {{QStringLiteral("费用总额"), QStringLiteral("100000000000.00")}},
+       "费用总额超出金额范围（最多11位整数）！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    form.prepareAdd(CallerMode::Register);
+    Record row = c.row;
+    row[QStringLiteral("派车单号")] = QStringLiteral("P1");
+    form.setRecord(row);
+    clickSave();
+    EXPECT_EQ(app.doubles.messages.lastText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(app.count(QStringLiteral("回车登记")), 0);
+  }
+  // The largest amount is taken, and the box takes no twelfth digit.
+  form.prepareAdd(CallerMode::Register);
+  form.setRecord({{QStringLiteral("派车单号"), QStringLiteral("P1")},
+                  {QStringLiteral("费用总额"), QStringLiteral("99999999999.99")}});
+  ASSERT_TRUE(form.save());
+  EXPECT_EQ(storedRow().value(QStringLiteral("费用总额")).toDouble(), 99999999999.99);
+  edit("费用总额")->clear();
+  type(edit("费用总额"), "123456789012");
+  EXPECT_EQ(edit("费用总额")->text(), QStringLiteral("12345678901"));
+}
+
+TEST_F(FormPiecesTest, AnExtraButtonStandsBetweenSaveAndCancelWithItsAction) {
+  int pressed = 0;
+  form.setButtonAction(QStringLiteral("打单"), [&] { ++pressed; });
+  QStringList order;
+  for (auto* b : window.findChildren<QPushButton*>()) order << b->text();
+  EXPECT_EQ(order,
+            (QStringList{QStringLiteral("保存"), QStringLiteral("打单"), QStringLiteral("取消")}));
+  QTest::mouseClick(form.button(QStringLiteral("打单")), Qt::LeftButton);
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(FormPiecesTest, ACheckBoxStoresItsTextsAndANullableDateStaysNull) {
+  QDialog d;
+  DescribedForm repair(app.ctx, repairs(), &d);
+  repair.prepareAdd(CallerMode::Register);
+  auto* routine = qobject_cast<QCheckBox*>(repair.field(QStringLiteral("例行保养")));
+  ASSERT_NE(routine, nullptr);
+  EXPECT_EQ(routine->text(), QStringLiteral("例行保养："));
+  EXPECT_TRUE(qobject_cast<DateBox*>(repair.field(QStringLiteral("预计取车")))->isNull());
+  EXPECT_FALSE(qobject_cast<DateBox*>(repair.field(QStringLiteral("送修日期")))->isNull());
+  routine->click();
+  ASSERT_TRUE(repair.save());
+  auto rs = app.rows(QStringLiteral("select [例行保养],[预计取车] from [维修登记]"));
+  EXPECT_EQ(rs.at(0, 0), QStringLiteral("是"));
+  EXPECT_TRUE(rs.at(0, 1).isNull());
+  // Any other stored text opens unchecked and is written back as "否".
+  repair.prepareChange(
+      {{QStringLiteral("编号"), qint64(1)}, {QStringLiteral("例行保养"), QStringLiteral("")}},
+      CallerMode::Register);
+  EXPECT_FALSE(routine->isChecked());
+  ASSERT_TRUE(repair.save());
+  rs = app.rows(QStringLiteral("select [例行保养],[预计取车] from [维修登记]"));
+  EXPECT_EQ(rs.at(0, 0), QStringLiteral("否"));
+  EXPECT_TRUE(rs.at(0, 1).isNull());
+}
+
+TEST_F(FormPiecesTest, AComputedDecimalFollowsItsInputs) {
+  FormSpec s;
+  s.table = QStringLiteral("燃料费用");
+  s.fields = {field("金额", "je", FieldKind::Money),
+              field("用油量", "yyl", FieldKind::Decimal).computed()};
+  QDialog d;
+  DescribedForm fuel(app.ctx, s, &d);
+  fuel.setComputation(QStringLiteral("用油量"), [&] {
+    return QString::number(double(fuel.cents(QStringLiteral("金额"))) / 750.0, 'f', 2);
+  });
+  fuel.prepareAdd(CallerMode::Register);
+  qobject_cast<QLineEdit*>(fuel.field(QStringLiteral("金额")))->setText(QStringLiteral("300"));
+  EXPECT_EQ(fuel.text(QStringLiteral("用油量")), QStringLiteral("40.00"));
+  // Loaded with a stored quantity that disagrees: shown as computed.
+  fuel.prepareChange({{QStringLiteral("编号"), qint64(1)},
+                      {QStringLiteral("金额"), 150.0},
+                      {QStringLiteral("用油量"), 7.0}},
+                     CallerMode::Register);
+  EXPECT_EQ(fuel.text(QStringLiteral("用油量")), QStringLiteral("20.00"));
+}
+
+// A save from a form whose register is closed leaves its dataset closed:
+// reopening it would read the whole table, unfiltered.
+TEST_F(FormPiecesTest, ASaveFromAClosedRegistersFormReadsNothing) {
+  RegisterDescriptor d;
+  d.caption = QStringLiteral("回车记录");
+  d.dataset = &TtovikDMForm::ADODS_hcdj;
+  d.dateColumn = QStringLiteral("回车时间");
+  d.dateTime = true;
+  RegisterWindow reg(app.ctx, d);
+  form.setRegister(&reg);
+  form.prepareAdd(CallerMode::Register);
+  edit("派车单号")->setText(QStringLiteral("P1"));
+  ASSERT_TRUE(form.save());
+  EXPECT_FALSE(app.dm.ADODS_hcdj.isOpen());
+}

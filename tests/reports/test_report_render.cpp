@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "engine/error.h"
+#include "kit/listreport.h"
 #include "reports/render/output.h"
 #include "reports/render/renderer.h"
 #include "support/fixture.h"
@@ -699,6 +700,46 @@ TEST(ReportRender, FailedPdfLeavesNoFile) {
   EXPECT_FALSE(why.isEmpty());
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_TRUE(fileStart(path, 4).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A list report of the kit: headings apart from fields, and its line of
+// sums under the summed columns, exact for each column's type.
+TEST(ListLayout, HeadingsApartFromFieldsAndExactSumsUnderTheirColumns) {
+  const reports::ReportLayout l =
+      listLayout(QStringLiteral("车辆里程登记表"), {10, 10, 10, 10},
+                 {{"登记日期", 100},
+                  {"本月里程", 100},
+                  {"用油量", 100},
+                  {"金额", 100},
+                  {"备      注", 210, "备注"}},
+                 {{"里程合计：", "本月里程"}, {"", "用油量"}, {"", "金额"}});
+  ASSERT_EQ(l.columns.size(), 5u);
+  EXPECT_EQ(l.columns[4].heading, QStringLiteral("备      注"));
+  EXPECT_EQ(l.columns[4].field, QStringLiteral("备注"));
+
+  reports::PlainRows rows(
+      {QStringLiteral("登记日期"), QStringLiteral("本月里程"), QStringLiteral("用油量"),
+       QStringLiteral("金额"), QStringLiteral("备注")},
+      {T::Date, T::Integer, T::Decimal, T::Money, T::Text});
+  // 0.10 + 0.20 is 0.30 to the cent; a thousand quantities of a tenth add
+  // up without binary noise (as doubles: 100.099999999998).
+  rows.addRow({QDate(2026, 12, 1), qint64(3000000000LL), 0.1, 0.10, QString()});
+  rows.addRow({QDate(2026, 12, 2), qint64(7), 0.2, 0.20, QString()});
+  for (int i = 0; i < 998; ++i) rows.addRow({QDate(2026, 12, 3), qint64(0), 0.1, 0.0, QString()});
+  const reports::RenderedReport r = reports::render(l, rows);
+  const auto sums = itemsOf(r.pages.back(), Role::Summary);
+  QStringList texts = textsOf(sums);
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("里程合计："), QStringLiteral("3000000007"),
+                                QStringLiteral("100.1"), QStringLiteral("0.30"), QString()}));
+  // Each sum stands under its column.
+  const auto headings = itemsOf(r.pages.front(), Role::Heading);
+  ASSERT_EQ(sums.size(), 5u);
+  for (size_t i = 1; i < 4; ++i) EXPECT_NEAR(sums[i]->rect.left(), headings[i]->rect.left(), kEps);
+  EXPECT_LT(sums[0]->rect.right(), headings[1]->rect.left() + kEps);
 }
 
 }  // namespace
