@@ -540,3 +540,19 @@ TEST_F(FormPiecesTest, ASaveFromAClosedRegistersFormReadsNothing) {
   ASSERT_TRUE(form.save());
   EXPECT_FALSE(app.dm.ADODS_hcdj.isOpen());
 }
+
+TEST_F(FormPiecesTest, ALookupGivesTheFirstMatchOrNull) {
+  app.exec(QStringLiteral("insert into [出车登记] ([派车单号],[车牌号码]) values('P2',null)"));
+  const QString sql = QStringLiteral("select [车牌号码] from [出车登记] where [派车单号]=:pcdh");
+  const struct {
+    const char* slip;
+    engine::Value expected;
+  } cases[] = {{"P1", QStringLiteral("京A1")}, {"P3", engine::Value()}, {"P2", engine::Value()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slip);
+    const engine::Value v =
+        lookupValue(app.dm, sql, {{QStringLiteral("pcdh"), QString::fromUtf8(c.slip)}});
+    EXPECT_EQ(v.isNull(), c.expected.isNull());
+    EXPECT_EQ(v.toString(), c.expected.toString());
+  }
+}

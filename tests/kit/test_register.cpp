@@ -234,3 +234,39 @@ TEST_F(RegisterTest, AnotherDescriptorAtEachOpeningBringsItsOwnQueryRowAndButton
 }
 
 }  // namespace
+
+namespace {
+
+// The query row's parts in the order the descriptor gives, and "打印" of
+// the register's own for the current row.
+TEST_F(RegisterTest, QueryRowInTheDescribedOrderAndAPrintOfItsOwn) {
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1')"));
+  dispatch(QStringLiteral("京A1"), QStringLiteral("2026-12-02 08:00:00"));
+  RegisterDescriptor d = dispatches();
+  d.queryLists = {
+      {QStringLiteral("驾驶员："), QStringLiteral("所有人员"), QStringLiteral("驾驶员"), nullptr}};
+  d.queryOrder = {RegisterDescriptor::QueryPart::Lists, RegisterDescriptor::QueryPart::Plate,
+                  RegisterDescriptor::QueryPart::Dates};
+  QStringList printed;
+  d.print = [&](RegisterWindow& w) {
+    printed << w.dataset().field(QStringLiteral("派车单号")).toString();
+  };
+  RegisterWindow w(app.ctx, d);
+  withRegister(w, [&] {
+    const int list = w.queryList(0)->x(), plate = w.plateList()->x(), start = w.startDate()->x(),
+              end = w.endDate()->x();
+    EXPECT_LT(list, plate);
+    EXPECT_LT(plate, start);
+    EXPECT_LT(start, end);
+    EXPECT_LT(end, w.queryButton()->x());
+    w.button(QStringLiteral("打印"))->click();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("S2026-12-02 08:00:00")});
+    // Nothing to print on an empty list.
+    w.startDate()->setDate(QDate(2026, 12, 10));
+    w.queryButton()->click();
+    w.button(QStringLiteral("打印"))->click();
+    EXPECT_EQ(printed.size(), 1);
+  });
+}
+
+}  // namespace
