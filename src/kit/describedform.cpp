@@ -1,5 +1,6 @@
 #include "kit/describedform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -222,6 +223,7 @@ void DescribedForm::build(const Beside& besideFn) {
       QStringList{spec_.saveCaption} + spec_.extraButtons + QStringList{spec_.cancelCaption},
       &buttons));
   save_ = buttons.first();
+  cancel_ = buttons.last();
   extraButtons_ = buttons.mid(1, spec_.extraButtons.size());
   chainEnter(window_, order_);
   connectSaveCancel(window_, save_, buttons.last(), [this] { return save(); });
@@ -270,8 +272,10 @@ void DescribedForm::onChange(const QStringList& columns, std::function<void()> f
 void DescribedForm::onLeave(const QString& column, std::function<void()> fn) {
   const Box* b = box(column);
   if (!b) throw std::logic_error("no such field to leave");
+  // Leaving for "取消" (or any way out of the form) checks nothing.
   new LeaveWatch(b->widget, [this, fn = std::move(fn)] {
-    if (!loading_ && window_->isVisible()) guarded(window_, fn);
+    if (!loading_ && window_->isVisible() && QApplication::focusWidget() != cancel_)
+      guarded(window_, fn);
   });
 }
 

@@ -98,8 +98,8 @@ class DescribedForm : public QObject {
   // from a list, picking a date, ticking); never while the form is
   // prepared or filled, nor for values the form's code sets.
   void onChange(const QStringList& columns, std::function<void()> fn);
-  // fn runs when the focus leaves this field's box for another of the
-  // program's widgets.
+  // fn runs when the focus leaves this field's box for another widget of
+  // the form but its cancel button (not when a window or popup takes it).
   void onLeave(const QString& column, std::function<void()> fn);
   void setSavedFromMainWindow(std::function<void(const Record&, bool added)> saved) {
     savedFromMain_ = std::move(saved);
@@ -137,6 +137,7 @@ class DescribedForm : public QObject {
   QDialog* window_;
   QTabWidget* tabs_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   std::vector<Box> boxes_;
   QList<QWidget*> order_;
   QMap<QString, std::function<engine::Value()>> computations_;

@@ -394,6 +394,12 @@ TEST_F(FormPiecesTest, HooksRunForTheUsersEditsOnly) {
   QTest::keyClick(edit("派车单号"), Qt::Key_Return);
   EXPECT_EQ(ran, QStringList{QStringLiteral("leave")});
   EXPECT_EQ(shown("车牌号码"), QStringLiteral("京A1"));
+  // Leaving for "取消" looks nothing up.
+  ran.clear();
+  edit("派车单号")->setFocus();
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("取消")), Qt::LeftButton);
+  EXPECT_EQ(ran, QStringList());
+  window.show();
   edit("回车里程")->setText(QStringLiteral("1300"));
   EXPECT_EQ(shown("本次行程"), QStringLiteral("100"));
   // A date stepped in the date box is a change of the user's.
