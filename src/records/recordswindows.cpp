@@ -4,6 +4,9 @@
 #include "records/clda.h"
 #include "records/cldareport.h"
 #include "records/cldasz.h"
+#include "records/glsdj.h"
+#include "records/glsdjreport.h"
+#include "records/glsdjsz.h"
 #include "records/jbxxsz.h"
 #include "records/jsry.h"
 #include "records/jsryreport.h"
@@ -20,6 +23,9 @@ RecordsWindows::RecordsWindows(AppContext& ctx) {
   jsrysz = keep(new TjsryszForm(ctx));
   jsryreport = keep(new TjsryreportForm(ctx));
   xzcl = keep(new TxzclForm(ctx));
+  glsdj = keep(new TglsdjForm(ctx));
+  glsdjsz = keep(new TglsdjszForm(ctx));
+  glsdjreport = keep(new TglsdjreportForm(ctx));
 
   clda->setEntryForm(cldasz);
   clda->setReport(cldareport);
@@ -30,6 +36,9 @@ RecordsWindows::RecordsWindows(AppContext& ctx) {
   jsry->setEntryForm(jsrysz);
   jsry->setReport(jsryreport);
   jsrysz->setRegister(jsry);
+  glsdj->setEntryForm(glsdjsz);
+  glsdj->setReport(glsdjreport);
+  glsdjsz->setRegister(glsdj);
 }
 
 VehiclePicker* RecordsWindows::picker() const {

@@ -12,6 +12,9 @@ class TjsryForm;
 class TjsryszForm;
 class TjsryreportForm;
 class TxzclForm;
+class TglsdjForm;
+class TglsdjszForm;
+class TglsdjreportForm;
 class VehiclePicker;
 
 // The windows of the vehicle and driver records, created once in the
@@ -29,6 +32,9 @@ struct RecordsWindows : WindowSet {
   TjsryszForm* jsrysz = nullptr;
   TjsryreportForm* jsryreport = nullptr;
   TxzclForm* xzcl = nullptr;
+  TglsdjForm* glsdj = nullptr;
+  TglsdjszForm* glsdjsz = nullptr;
+  TglsdjreportForm* glsdjreport = nullptr;
 
   // The picker as other subsystems see it.
   VehiclePicker* picker() const;

@@ -31,7 +31,6 @@ QStringList names(std::initializer_list<const char*> list) {
 std::vector<InputFieldsOfWindow> windowsToBuild() {
   const QString remark = QStringLiteral("备注");
   return {
-      {"TglsdjszForm", {remark}},
       {"TclyjszForm", names({"联系电话", "备注"})},
       {"TrlfyForm", {remark}},
       {"TwxfyForm", numbered(QStringLiteral("零件名称"), 10) + names({"经手人", "备注"})},

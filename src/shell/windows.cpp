@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "kit/kitwindows.h"
 #include "records/clda.h"
+#include "records/glsdj.h"
 #include "records/jsry.h"
 #include "records/recordswindows.h"
 #include "shell/inputfields.h"
@@ -54,6 +55,7 @@ void Windows::link() {
   CommandTable& c = main->commands();
   c.setAction(QStringLiteral("车辆档案"), [this] { records().clda->openRegister(); });
   c.setAction(QStringLiteral("驾驶人员"), [this] { records().jsry->openRegister(); });
+  c.setAction(QStringLiteral("公里数登记"), [this] { records().glsdj->openRegister(); });
 }
 
 QList<QObject*> Windows::all() const {
