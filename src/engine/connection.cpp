@@ -44,6 +44,8 @@ ErrorKind kindOf(int rc) {
       return ErrorKind::CannotOpen;
     case SQLITE_IOERR:
       return ErrorKind::IoError;
+    case SQLITE_FULL:
+      return ErrorKind::Full;
     default:
       return ErrorKind::Other;
   }

@@ -15,6 +15,7 @@ enum class ErrorKind {
   Busy,  // locked by another connection
   CannotOpen,
   IoError,
+  Full,  // the disk (or the file's size limit) is full
 };
 
 // An error raised by the database engine or by a conversion of a value.
