@@ -39,4 +39,10 @@ class EngineError : public std::runtime_error {
   ErrorKind kind_;
 };
 
+// What the user reads for an engine text: for the engine's texts of a
+// locked, full, read-only, failing or damaged file, a Chinese line saying
+// what happened and that nothing was saved, then the engine's text on a
+// line of its own; any other text as it is.
+QString explainedEngineText(const QString& engineText);
+
 }  // namespace engine

@@ -103,6 +103,17 @@ DataFileCheck checkOpenDataFile(engine::Connection& c) {
     for (const auto& t : schemaTables())
       if (!present.contains(t.name))
         return {DataFileProblem::Damaged, QStringLiteral("缺少数据表“%1”").arg(t.name)};
+    for (const auto& t : schemaTables()) {
+      // The table name is the schema's own, bracketed; no user text.
+      const auto info = c.select(QStringLiteral("PRAGMA table_info([%1])").arg(t.name));
+      QSet<QString> columns;
+      for (int r = 0; r < info.rowCount(); ++r)
+        columns.insert(info.value(r, QStringLiteral("name")).toString());
+      for (const auto& col : t.columns)
+        if (!columns.contains(col.name))
+          return {DataFileProblem::Damaged,
+                  QStringLiteral("数据表“%1”缺少字段“%2”").arg(t.name, col.name)};
+    }
   } catch (const engine::EngineError& e) {
     return dataFileProblem(e);
   }

@@ -40,8 +40,9 @@ DataFileCheck checkDataFilePath(const QString& dataFile);
 DataFileCheck checkDataFolder(const QString& dataFile);
 // What a failed connect to the data file means.
 DataFileCheck dataFileProblem(const engine::EngineError& e);
-// On an open connection: the program's tables are there and the file can
-// be written (a write that is rolled back, so the file keeps its bytes).
+// On an open connection: the program's tables and each of their columns
+// are there, and the file can be written (a write that is rolled back, so
+// the file keeps its bytes).
 DataFileCheck checkOpenDataFile(engine::Connection& c);
 
 // One program per data file: an exclusive flock on the data file itself,

@@ -27,6 +27,7 @@
 #include "app/login.h"
 #include "engine/connection.h"
 #include "kit/tovikDM.h"
+#include "logic/schema.h"
 #include "platform/testing.h"
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
@@ -196,6 +197,19 @@ const BadFileCase kBadFiles[] = {
        c.execute(QStringLiteral("drop table [车辆档案]"));
      },
      "数据文件已损坏：", "缺少数据表“车辆档案”"},
+    {"one column missing",
+     [](const auto& f) {
+       // The table as it is, without 备注.
+       QStringList cols;
+       for (const auto& col : logic::tableDef(QStringLiteral("车辆档案")).columns)
+         if (col.name != QStringLiteral("备注"))
+           cols << QStringLiteral("[%1] %2").arg(col.name, col.type);
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(QStringLiteral("drop table [车辆档案]"));
+       c.execute(QStringLiteral("create table [车辆档案] (%1)").arg(cols.join(QLatin1Char(','))));
+     },
+     "数据文件已损坏：", "数据表“车辆档案”缺少字段“备注”"},
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
      "数据文件已损坏：", "database disk image is malformed"},
