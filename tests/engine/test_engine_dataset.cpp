@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "engine/connection.h"
 #include "engine/dataset.h"
@@ -422,6 +423,47 @@ TEST_F(DatasetTest, ABatchKeepsItsEditsAcrossAnInsertAndWritesAllOrNothing) {
   EXPECT_TRUE(ds->hasPendingChanges());
   ds->updateBatch();
   EXPECT_EQ(fileNames(), (QStringList{s("a3"), s("b2"), s("d")}));
+}
+
+// Pending batch edits are what the grid shows: a reading again refuses
+// while they wait, and a rollback, also of a transaction around the
+// update, keeps them for the next update.
+TEST_F(DatasetTest, PendingBatchEditsSurviveReopenAttemptsAndARollback) {
+  for (const char* n : {"a", "b"}) add(QString::fromUtf8(n), Value(), s("2026-03-01"), Value());
+  auto ds = declared(s("select * from [t] order by [编号]"));
+  ds->setBatchMode(true);
+  ds->open();
+  ds->setRecNo(1);
+  ds->setField(s("名称"), s("b2"));
+  ds->post();
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } attempts[] = {
+      {"reopen", [&] { ds->reopen(); }},
+      {"open", [&] { ds->open(); }},
+      {"update rolled back by the outer transaction",
+       [&] {
+         c.transaction([&] {
+           ds->updateBatch();
+           throw engine::EngineError(s("外层失败"));
+         });
+       }},
+  };
+  for (const auto& a : attempts) {
+    SCOPED_TRACE(a.name);
+    EXPECT_THROW(a.act(), engine::EngineError);
+    EXPECT_TRUE(ds->isOpen());
+    EXPECT_TRUE(ds->hasPendingChanges());
+    EXPECT_EQ(names(*ds), (QStringList{s("a"), s("b2")}));
+    EXPECT_EQ(fileNames(), (QStringList{s("a"), s("b")}));
+  }
+  // Committed by the transaction around it: written once, no longer pending.
+  c.transaction([&] { ds->updateBatch(); });
+  EXPECT_FALSE(ds->hasPendingChanges());
+  EXPECT_EQ(fileNames(), (QStringList{s("a"), s("b2")}));
+  ds->reopen();
+  EXPECT_EQ(names(*ds), (QStringList{s("a"), s("b2")}));
 }
 
 TEST_F(DatasetTest, AFailedCommitLeavesTheRowsInMemoryAsInTheFile) {
