@@ -3,6 +3,7 @@
 // bar, leaving the program, the manual and the about windows.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -292,6 +293,14 @@ TEST_F(MainTest, OperatorManualOpensThroughTheDesktopOrIsReportedMissing) {
   menuItem(u("操作手册"))->trigger();
   EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
   EXPECT_EQ(app.doubles.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
+
+  // No program on the desktop opens it: the message names the file.
+  app.doubles.desktop.answer = false;
+  menuItem(u("操作手册"))->trigger();
+  ASSERT_EQ(app.doubles.messages.shown.size(), 1);
+  EXPECT_EQ(app.doubles.messages.lastText(),
+            u("没有可以打开操作手册的程序，请用浏览器打开：\n") + QDir::toNativeSeparators(manual));
+  EXPECT_EQ(app.doubles.messages.shown.first().icon, platform::Icon::Error);
 }
 
 TEST_F(MainTest, EngineErrorInACommandIsShownAndTheWindowStays) {
