@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -166,6 +167,17 @@ DateBox::DateBox(bool nullable, QWidget* parent) : QDateEdit(parent), nullable_(
     setSpecialValueText(QStringLiteral(" "));
   }
   setDate(platform::services().clock ? platform::today() : QDate::currentDate());
+  // The calendar of an empty box opens on today's month.
+  if (QCalendarWidget* calendar = calendarWidget()) calendar->window()->installEventFilter(this);
+}
+
+bool DateBox::eventFilter(QObject* watched, QEvent* event) {
+  QCalendarWidget* calendar = calendarWidget();
+  if (event->type() == QEvent::Show && calendar && watched == calendar->window() && isNull()) {
+    const QDate today = platform::services().clock ? platform::today() : QDate::currentDate();
+    calendar->setCurrentPage(today.year(), today.month());
+  }
+  return QDateEdit::eventFilter(watched, event);
 }
 
 bool DateBox::isNull() const {
@@ -312,7 +324,7 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
   finishEntry();
   const bool step = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
                     e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
-  if (step && isNull()) {
+  if (step && isNull() && !(e->modifiers() & Qt::AltModifier)) {
     // Stepping an empty box starts at today, not at the box's lowest date.
     setDate(platform::today());
     return;

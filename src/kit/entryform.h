@@ -65,6 +65,7 @@ class DateBox : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void beginEntry();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "kit/entryform.h"
 #include "support/fixture.h"
@@ -201,6 +203,38 @@ TEST(EntryForm, DateBoxTypesFromTheSectionUnderTheCursor) {
   box->setNull();
   QTest::keyClick(box, Qt::Key_Up);
   EXPECT_EQ(box->value(), QDate(2026, 12, 15));
+}
+
+// The calendar of an empty box opens on today's month (the fixed clock's
+// December 2026), that of a filled box on its date; both speak Chinese.
+TEST(EntryForm, DateBoxCalendarOpensOnTodayInChinese) {
+  platform::testing::Doubles doubles;
+  for (const QDate& held : {QDate(), QDate(2020, 5, 6)}) {
+    SCOPED_TRACE(held.isValid() ? "filled" : "empty");
+    QDialog d;
+    auto* box = new DateBox(true, &d);
+    box->setValue(held);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    box->setFocus();
+    // A click on the arrow at the right end.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QCalendarWidget* calendar = box->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    const QDate page = held.isValid() ? held : QDate(2026, 12, 15);
+    EXPECT_EQ(calendar->yearShown(), page.year());
+    EXPECT_EQ(calendar->monthShown(), page.month());
+    EXPECT_EQ(calendar->locale().language(), QLocale::Chinese);
+    QStringList buttons;
+    for (const QToolButton* b : calendar->findChildren<QToolButton*>()) buttons << b->text();
+    EXPECT_TRUE(
+        buttons.contains(held.isValid() ? QStringLiteral("五月") : QStringLiteral("十二月")))
+        << buttons.join(QLatin1Char(' ')).toStdString();
+    calendar->window()->hide();
+  }
+  EXPECT_EQ(QLocale().monthName(3), QStringLiteral("三月"));
+  EXPECT_EQ(QLocale().dayName(1), QStringLiteral("星期一"));
 }
 
 TEST(EntryForm, FirstEmptyMandatoryFieldIsReportedAndFocused) {
