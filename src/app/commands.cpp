@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -94,7 +95,10 @@ bool CommandTable::run(const QString& caption, bool toolBar, QWidget* parent) {
   if (!c) return false;
   if (!c->functionName.isEmpty() && !passGate(ctx_, c->functionName, parent)) return false;
   try {
-    if (c->action) c->action();
+    if (c->action)
+      c->action();
+    else
+      platform::warningBox(parent, QStringLiteral("此功能尚未完成。"));
   } catch (const engine::EngineError& e) {
     platform::errorBox(parent, e.message());
   }
@@ -107,5 +111,7 @@ void openOperatorManual(AppContext& ctx, QWidget* parent) {
     platform::errorBox(parent, QStringLiteral("操作手册不存在！"));
     return;
   }
-  platform::services().desktop->open(QUrl::fromLocalFile(path));
+  if (!platform::services().desktop->open(QUrl::fromLocalFile(path)))
+    platform::errorBox(parent, QStringLiteral("没有可以打开操作手册的程序，请用浏览器打开：\n") +
+                                   QDir::toNativeSeparators(path));
 }

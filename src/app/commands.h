@@ -12,7 +12,7 @@ class QWidget;
 
 // One command of the main window: its caption, the function name the gate
 // checks (empty = not guarded) and what it does. A command whose window is
-// not built yet has no action: it passes the gate and does nothing.
+// not built yet has no action: it passes the gate and says so.
 struct Command {
   QString caption;
   QString functionName;
@@ -59,5 +59,5 @@ class CommandTable {
 };
 
 // "操作手册": opens readme.htm beside the program with the desktop's default
-// program, or tells that it is missing.
+// program, or tells that it is missing or that no program opens it.
 void openOperatorManual(AppContext& ctx, QWidget* parent);

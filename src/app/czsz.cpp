@@ -89,6 +89,7 @@ TczszForm::TczszForm(AppContext& ctx, QWidget* parent)
   allow_->setStyleSheet(QStringLiteral("QCheckBox { background: red; color: yellow; }"));
   allow_->hide();
   allow_->raise();
+  allow_->installEventFilter(this);
 
   connect(operators_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& cur) {
@@ -209,6 +210,29 @@ void TczszForm::allowToggled(bool on) {
 }
 
 bool TczszForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == allow_ && event->type() == QEvent::KeyPress) {
+    // The keys that move through the grid do so from the check box too,
+    // instead of moving the focus to the buttons beside it.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End: {
+        permissions_->setFocus(Qt::OtherFocusReason);
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
+                       key->isAutoRepeat());
+        QCoreApplication::sendEvent(permissions_, &copy);
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   if (watched == permissions_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();

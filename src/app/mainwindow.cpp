@@ -68,8 +68,9 @@ void TmainForm::buildMenu() {
 }
 
 void TmainForm::buildToolBar() {
-  QToolBar* tb = addToolBar(QStringLiteral("工具栏"));
-  tb->setObjectName(QStringLiteral("toolBar"));
+  auto* tb = new QToolBar(QStringLiteral("工具栏"));
+  tb->setObjectName(QStringLiteral("toolBar"));  // named before it is styled
+  addToolBar(tb);
   tb->setMovable(false);
   tb->setFloatable(false);
   tb->setIconSize(kToolPicture);
@@ -86,16 +87,21 @@ void TmainForm::buildToolBar() {
 }
 
 void TmainForm::buildNavigationBar() {
-  // The bar is in its dock, and each list in the bar, before they are
-  // filled: moving a filled widget into the window styles all of it again.
+  // Each widget takes its name before it gets a parent: the application's
+  // style sheet, which selects the bar and its lists by name, styles a
+  // widget as it enters the window and not again when its name changes
+  // later. The bar is in its dock, and each list in the bar, before they
+  // are filled: moving a filled widget into the window styles all of it
+  // again.
   auto* dock = new QDockWidget(this);
-  navigation_ = new QToolBox(dock);
-  dock->setWidget(navigation_);
+  dock->setObjectName(QStringLiteral("navigationDock"));
+  navigation_ = new QToolBox;
   navigation_->setObjectName(QStringLiteral("navigationBar"));
+  dock->setWidget(navigation_);
   for (const CommandGroup& g : commandGroups()) {
-    auto* list = new QListWidget(navigation_);
-    navigation_->addItem(list, g.caption);
+    auto* list = new QListWidget;
     list->setObjectName(QStringLiteral("navigationList"));
+    navigation_->addItem(list, g.caption);
     list->setAccessibleName(g.caption);
     list->setViewMode(QListView::IconMode);
     list->setFlow(QListView::TopToBottom);
@@ -135,7 +141,6 @@ void TmainForm::buildNavigationBar() {
     steps->start();
   });
 
-  dock->setObjectName(QStringLiteral("navigationDock"));
   dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   dock->setTitleBarWidget(new QWidget(dock));
   dock->setFixedWidth(kNavigationWidth);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -22,6 +23,9 @@ void loadToolkitTranslations(QApplication& app) {
 
 void setUpApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Lumora车辆管理系统"));
+  // Calendars, date boxes and numbers in Simplified Chinese, whatever the
+  // machine's locale.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
   // A Latin face first, so that digits inside Chinese runs keep their glyphs;
   // the Simplified Chinese face explicitly, whatever the locale.
   QFont f(QStringLiteral("DejaVu Sans"));

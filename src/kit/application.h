@@ -2,5 +2,6 @@
 
 class QApplication;
 
-// The application name, font and style shared by the program and the tests.
+// The application name, locale, font and style shared by the program and
+// the tests.
 void setUpApplication(QApplication& app);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -149,7 +151,13 @@ void MoneyEdit::focusOutEvent(QFocusEvent* e) {
 
 namespace {
 const QDate kNullDate(1752, 9, 14);
+constexpr int kSectionDigits[3] = {4, 2, 2};  // year, month, day
+
+bool isSeparator(const QString& typed) {
+  return typed == QStringLiteral("-") || typed == QStringLiteral("/") ||
+         typed == QStringLiteral(".");
 }
+}  // namespace
 
 DateBox::DateBox(bool nullable, QWidget* parent) : QDateEdit(parent), nullable_(nullable) {
   setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -159,38 +167,174 @@ DateBox::DateBox(bool nullable, QWidget* parent) : QDateEdit(parent), nullable_(
     setSpecialValueText(QStringLiteral(" "));
   }
   setDate(platform::services().clock ? platform::today() : QDate::currentDate());
+  // The calendar of an empty box opens on today's month.
+  if (QCalendarWidget* calendar = calendarWidget()) calendar->window()->installEventFilter(this);
+}
+
+bool DateBox::eventFilter(QObject* watched, QEvent* event) {
+  QCalendarWidget* calendar = calendarWidget();
+  if (event->type() == QEvent::Show && calendar && watched == calendar->window() && isNull()) {
+    const QDate today = platform::services().clock ? platform::today() : QDate::currentDate();
+    calendar->setCurrentPage(today.year(), today.month());
+  }
+  return QDateEdit::eventFilter(watched, event);
 }
 
 bool DateBox::isNull() const {
+  if (typing_) return nullable_ && !value().isValid();
   return nullable_ && date() == kNullDate;
 }
 
 void DateBox::setNull() {
+  typing_ = false;
   if (nullable_) setDate(kNullDate);
 }
 
 QDate DateBox::value() const {
+  if (typing_) {
+    // Read before the typing ended: the date it would give.
+    const QDate typed = typedDate();
+    return typed.isValid() ? typed : before_;
+  }
   return isNull() ? QDate() : date();
 }
 
 void DateBox::setValue(const QDate& d) {
+  typing_ = false;
   if (!d.isValid())
     setNull();
   else
     setDate(d);
 }
 
+// Typed digits go into year, month and day in the order shown, starting at
+// the section under the cursor (the year when the box is empty or wholly
+// selected). A section moves on once full, or early at a separator, or when
+// no further digit could follow (a month from 2, a day from 4). The sections
+// not typed keep their values (today's in an empty box); the date is taken
+// when the day is full or the box is left, and a date that does not exist
+// is refused: the box keeps what it had before the typing.
+void DateBox::beginEntry() {
+  before_ = value();
+  const QDate base = isNull() ? platform::today() : date();
+  parts_[0] = QString::number(base.year()).rightJustified(4, QLatin1Char('0'));
+  parts_[1] = QString::number(base.month()).rightJustified(2, QLatin1Char('0'));
+  parts_[2] = QString::number(base.day()).rightJustified(2, QLatin1Char('0'));
+  const bool whole =
+      !lineEdit()->selectedText().isEmpty() && lineEdit()->selectedText() == lineEdit()->text();
+  part_ = 0;
+  if (!isNull() && !whole) {
+    if (currentSection() == MonthSection) part_ = 1;
+    if (currentSection() == DaySection) part_ = 2;
+  }
+  fresh_ = true;
+  typing_ = true;
+}
+
+void DateBox::nextPart() {
+  if (part_ == 2) {
+    finishEntry();
+    return;
+  }
+  ++part_;
+  fresh_ = true;
+  showEntry();
+}
+
+void DateBox::showEntry() {
+  const QString text = parts_[0] + QLatin1Char('-') + parts_[1] + QLatin1Char('-') + parts_[2];
+  // Unheard and unchecked by the date edit, which would put its own
+  // sections back.
+  const QSignalBlocker quiet(lineEdit());
+  const QValidator* check = lineEdit()->validator();
+  lineEdit()->setValidator(nullptr);
+  lineEdit()->setText(text);
+  lineEdit()->setValidator(check);
+  int end = parts_[0].size();
+  if (part_ >= 1) end += 1 + parts_[1].size();
+  if (part_ == 2) end += 1 + parts_[2].size();
+  if (fresh_) {
+    // The section about to be typed is selected.
+    const int from = end - parts_[part_].size();
+    lineEdit()->setSelection(from, parts_[part_].size());
+  } else {
+    lineEdit()->setCursorPosition(end);
+  }
+}
+
+void DateBox::finishEntry() {
+  if (!typing_) return;
+  typing_ = false;
+  const QDate d = typedDate();
+  const bool ok = d.isValid();
+  if (ok)
+    setDate(d);
+  else
+    setValue(before_);
+  // The text in full even when the date is the one already held.
+  lineEdit()->setText(isNull() ? specialValueText() : textFromDateTime(dateTime()));
+  if (!ok && !parts_[0].isEmpty()) QApplication::beep();
+}
+
+QDate DateBox::typedDate() const {
+  if (parts_[0].isEmpty()) return {};
+  const QDate d(parts_[0].toInt(), parts_[1].toInt(), parts_[2].toInt());
+  const bool ok =
+      d.isValid() && d >= minimumDate() && d <= maximumDate() && !(nullable_ && d == kNullDate);
+  return ok ? d : QDate();
+}
+
 void DateBox::keyPressEvent(QKeyEvent* e) {
-  if (nullable_ && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
+  if (nullable_ && !typing_ && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
       (isNull() || lineEdit()->selectedText() == lineEdit()->text())) {
     setNull();
     return;
   }
-  if (nullable_ && isNull() && !e->text().isEmpty() && e->text().at(0).isDigit()) {
+  const QString typed = e->text();
+  if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128) {
+    if (!typing_) beginEntry();
+    if (fresh_) parts_[part_].clear();
+    fresh_ = false;
+    parts_[part_] += typed;
+    const int lead = parts_[part_].at(0).digitValue();
+    const bool full = parts_[part_].size() == kSectionDigits[part_] || (part_ == 1 && lead > 1) ||
+                      (part_ == 2 && lead > 3);
+    if (full)
+      nextPart();
+    else
+      showEntry();
+    return;
+  }
+  if (typing_ && isSeparator(typed)) {
+    // A separator right after a section moved on by itself belongs to it.
+    if (!fresh_) nextPart();
+    return;
+  }
+  if (typing_ && e->key() == Qt::Key_Backspace) {
+    if (!fresh_ && !parts_[part_].isEmpty()) parts_[part_].chop(1);
+    if (parts_[part_].isEmpty()) fresh_ = true;
+    showEntry();
+    return;
+  }
+  if (typing_ && e->key() == Qt::Key_Escape) {
+    parts_[0].clear();  // not a date: the value before comes back
+    finishEntry();
+    return;
+  }
+  finishEntry();
+  const bool step = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
+                    e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
+  if (step && isNull() && !(e->modifiers() & Qt::AltModifier)) {
+    // Stepping an empty box starts at today, not at the box's lowest date.
     setDate(platform::today());
-    setSelectedSection(QDateTimeEdit::YearSection);
+    return;
   }
   QDateEdit::keyPressEvent(e);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e) {
+  finishEntry();
+  QDateEdit::focusOutEvent(e);
 }
 
 QTimeEdit* makeTimeBox(QWidget* parent) {

@@ -48,8 +48,9 @@ class MoneyEdit : public QLineEdit {
 };
 
 // A date box showing "yyyy-mm-dd" that may be empty where a column may be
-// null: Delete or Backspace empties it, typing a digit into an empty box
-// starts from today.
+// null: Delete or Backspace empties it. Typed digits fill year, month and
+// day in that order, with or without separators, starting from today in
+// an empty box; a typed date that does not exist is refused.
 class DateBox : public QDateEdit {
   Q_OBJECT
 
@@ -63,9 +64,24 @@ class DateBox : public QDateEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void beginEntry();
+  void nextPart();
+  void showEntry();
+  void finishEntry();
+  QDate typedDate() const;  // invalid when the typed date does not exist
+
   bool nullable_;
+  // The typing in progress: the digits of year, month and day, the part
+  // being typed, whether it has taken no digit yet, the value before.
+  bool typing_ = false;
+  QString parts_[3];
+  int part_ = 0;
+  bool fresh_ = true;
+  QDate before_;
 };
 
 // A time box "hh:mm:ss".

@@ -1,9 +1,13 @@
 #include "kit/photo.h"
 
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "kit/photopane.h"
 #include "platform/services.h"
 
 QPoint photoPlacement(const QSize& caller, const QSize& picture) {
@@ -19,9 +23,28 @@ TphotoForm::TphotoForm(AppContext&, QWidget* parent) : QDialog(parent), picture_
   l->addWidget(picture_);
 }
 
+QSize photoViewerSize(const QSize& natural, const QSize& screen, qint64 limitBytes) {
+  // Decoded whole a picture takes four bytes a pixel.
+  const qint64 bytes = qint64(natural.width()) * natural.height() * 4;
+  if (limitBytes <= 0 || bytes <= limitBytes || !screen.isValid()) return natural;
+  return natural.scaled(screen, Qt::KeepAspectRatio).boundedTo(natural);
+}
+
 bool TphotoForm::showPicture(const QString& file, const QWidget* caller) {
-  const QPixmap pm(file);
-  if (pm.isNull()) return false;
+  QImageReader reader(file);
+  reader.setAutoTransform(true);
+  const QScreen* screen = caller ? caller->screen() : QGuiApplication::primaryScreen();
+  const QSize natural = reader.size();
+  const QSize screenSize = screen ? screen->availableGeometry().size() : QSize();
+  const QSize fit =
+      photoViewerSize(natural, screenSize, qint64(QImageReader::allocationLimit()) * 1024 * 1024);
+  QImage image = readPhoto(file, fit == natural ? QSize() : fit);
+  // A picture whose decoding needs more than its size tells is tried once
+  // more at the screen's size.
+  if (image.isNull() && natural.isValid() && screenSize.isValid() && fit == natural)
+    image = readPhoto(file, screenSize);
+  if (image.isNull()) return false;
+  const QPixmap pm = QPixmap::fromImage(image);
   picture_->setPixmap(pm);
   setFixedSize(pm.size());
   const QSize callerSize = caller ? caller->size() : pm.size();

@@ -13,7 +13,12 @@ class QLabel;
 // caller goes to 0).
 QPoint photoPlacement(const QSize& caller, const QSize& picture);
 
-// Shows one picture at its natural size.
+// The size the viewer shows a picture at: its natural size, unless decoding
+// it whole would pass the toolkit's limit; then scaled to fit the screen.
+QSize photoViewerSize(const QSize& natural, const QSize& screen, qint64 limitBytes);
+
+// Shows one picture at its natural size (a picture too large to decode
+// whole scaled to the screen).
 class TphotoForm : public QDialog {
   Q_OBJECT
 

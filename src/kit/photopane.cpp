@@ -1,7 +1,10 @@
 #include "kit/photopane.h"
 
+#include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -11,20 +14,44 @@
 #include "kit/entryform.h"
 #include "platform/services.h"
 
-PhotoPane::PhotoPane(QWidget* parent) : QWidget(parent), picture_(new QLabel(this)) {
+QImage readPhoto(const QString& path, const QSize& atMost) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize natural = reader.size();
+  if (natural.isValid() && atMost.isValid() &&
+      (natural.width() > atMost.width() || natural.height() > atMost.height()))
+    reader.setScaledSize(natural.scaled(atMost, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+  return reader.read();
+}
+
+PhotoPane::PhotoPane(QWidget* parent) : PhotoPane(PhotoButtons(), parent) {}
+
+PhotoPane::PhotoPane(const PhotoButtons& captions, QWidget* parent)
+    : QWidget(parent), picture_(new QLabel(this)) {
   picture_->setObjectName(QStringLiteral("picture"));
   picture_->setScaledContents(true);
   picture_->setMinimumSize(320, 200);
   picture_->setFrameShape(QFrame::StyledPanel);
   picture_->setStyleSheet(QStringLiteral("background:white;"));
+  picture_->installEventFilter(this);
+  QStringList names{captions.choose, captions.clear};
+  if (!captions.zoom.isEmpty()) names << captions.zoom;
   QList<QPushButton*> buttons;
   auto* l = new QVBoxLayout(this);
   l->addWidget(picture_, 1);
-  l->addLayout(buttonRow(this, {QStringLiteral("选择照片"), QStringLiteral("清除照片")}, &buttons));
+  l->addLayout(buttonRow(this, names, &buttons));
   choose_ = buttons[0];
   clear_ = buttons[1];
   connect(choose_, &QPushButton::clicked, this, &PhotoPane::choose);
   connect(clear_, &QPushButton::clicked, this, &PhotoPane::clear);
+  if (buttons.size() > 2) {
+    zoom_ = buttons[2];
+    zoom_->setEnabled(false);
+    connect(zoom_, &QPushButton::clicked, this, [this] {
+      if (hasPicture()) emit zoomRequested(path_);
+    });
+  }
 }
 
 QString PhotoPane::fileFilter() {
@@ -32,28 +59,60 @@ QString PhotoPane::fileFilter() {
 }
 
 QString PhotoPane::startFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 void PhotoPane::choose() {
   const QString file = platform::services().files->openFile(this, QStringLiteral("选择照片"),
                                                             startFolder(), fileFilter());
   if (file.isEmpty()) return;
-  setPath(QFileInfo(file).absoluteFilePath());
+  const QString path = QFileInfo(file).absoluteFilePath();
+  const QImage image = readPhoto(path, shownSize());
+  if (image.isNull()) {
+    // The previous picture stays.
+    platform::warningBox(
+        this, QStringLiteral("所选文件不是可以显示的照片！\n") + QDir::toNativeSeparators(path));
+    return;
+  }
+  path_ = path;
+  showImage(image);
 }
 
 void PhotoPane::setPath(const QString& path) {
   path_ = path;
-  picture_->clear();
-  if (!path.isEmpty() && QFileInfo(path).isFile()) {
-    const QPixmap pm(path);
-    if (!pm.isNull()) picture_->setPixmap(pm);
+  showImage(readPhoto(path_, shownSize()));
+}
+
+QSize PhotoPane::shownSize() const {
+  return picture_->contentsRect().size().expandedTo(picture_->minimumSize());
+}
+
+void PhotoPane::showImage(const QImage& image) {
+  if (image.isNull())
+    picture_->clear();
+  else
+    picture_->setPixmap(QPixmap::fromImage(image));
+  readAt_ = shownSize();
+  if (zoom_) zoom_->setEnabled(hasPicture());
+}
+
+bool PhotoPane::eventFilter(QObject* watched, QEvent* event) {
+  // A larger picture area reads the picture again at its new size.
+  if (watched == picture_ && event->type() == QEvent::Resize && !path_.isEmpty()) {
+    const QSize now = picture_->contentsRect().size();
+    if (now.width() > readAt_.width() || now.height() > readAt_.height())
+      showImage(readPhoto(path_, shownSize()));
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PhotoPane::clear() {
   path_.clear();
+  readAt_ = QSize();
   picture_->clear();
+  if (zoom_) zoom_->setEnabled(false);
 }
 
 bool PhotoPane::hasPicture() const {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "kit/choices.h"
+#include "kit/entryform.h"
 #include "kit/export.h"
 #include "kit/guard.h"
 #include "kit/links.h"
@@ -116,12 +117,8 @@ void RegisterWindow::buildQueryRow() {
   query_->setAutoDefault(false);
   if (desc_.query == RegisterDescriptor::Query::DateRange) {
     auto* l1 = new QLabel(desc_.dateCaption, queryRow_);
-    start_ = new QDateEdit(queryRow_);
-    end_ = new QDateEdit(queryRow_);
-    for (QDateEdit* d : {start_, end_}) {
-      d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-      d->setCalendarPopup(true);
-    }
+    start_ = new DateBox(false, queryRow_);
+    end_ = new DateBox(false, queryRow_);
     start_->setObjectName(QStringLiteral("开始日期"));
     end_->setObjectName(QStringLiteral("结束日期"));
     l1->setBuddy(start_);

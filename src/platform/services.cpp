@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -48,14 +50,20 @@ class RealFiles final : public FileDialogService {
  public:
   QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                    const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, kOwn);
+    return QFileDialog::getOpenFileName(parent, caption, existingFolder(folder), filter, nullptr,
+                                        kOwn);
   }
   QString saveFile(QWidget* parent, const QString& caption, const QString& suggested,
                    const QString& filter, QString* chosenFilter) override {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter, chosenFilter, kOwn);
+    // The suggested name in the nearest folder that exists.
+    const QFileInfo name(suggested);
+    const QString start = suggested.isEmpty() || name.isDir()
+                              ? suggested
+                              : QDir(existingFolder(name.path())).filePath(name.fileName());
+    return QFileDialog::getSaveFileName(parent, caption, start, filter, chosenFilter, kOwn);
   }
   QString folder(QWidget* parent, const QString& caption, const QString& start) override {
-    return QFileDialog::getExistingDirectory(parent, caption, start,
+    return QFileDialog::getExistingDirectory(parent, caption, existingFolder(start),
                                              QFileDialog::ShowDirsOnly | kOwn);
   }
 
@@ -92,6 +100,20 @@ class RealDesktop final : public DesktopService {
 Services g_services;
 
 }  // namespace
+
+QString existingFolder(const QString& folder) {
+  if (folder.isEmpty()) return QDir::homePath();
+  QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  while (!QFileInfo(path).isDir()) {
+    const QString up = QFileInfo(path).path();
+    if (up == path) return QDir::homePath();
+    path = up;
+  }
+  // A missing folder right below the root gets the home folder rather
+  // than the root.
+  if (QDir(path).isRoot() && !QDir(folder).isRoot()) return QDir::homePath();
+  return path;
+}
 
 Services& services() {
   return g_services;

@@ -81,6 +81,11 @@ struct Services {
   InputMethodService* inputMethods = nullptr;
 };
 
+// A folder a file dialog can open in: the given one when it exists, else
+// its nearest existing parent, else the home folder. (Given a missing
+// folder, the dialog would put its last name in the file-name box.)
+QString existingFolder(const QString& folder);
+
 // The services in use; the real ones unless a test installed doubles.
 Services& services();
 void installRealServices();

@@ -89,9 +89,10 @@ class RecordingDesktop final : public DesktopService {
  public:
   bool open(const QUrl& url) override {
     opened << url;
-    return true;
+    return answer;
   }
   QList<QUrl> opened;
+  bool answer = true;  // false: no program opens the document
 };
 
 class FakeInputMethods final : public InputMethodService {

@@ -3,8 +3,10 @@
 // bar, leaving the program, the manual and the about windows.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +147,26 @@ TEST_F(MainTest, ShowsMenusToolBarNavigationTabsAndStatusBarBeforeLogin) {
   EXPECT_EQ(m.statusPanel(1)->minimumWidth(), 370);
   EXPECT_EQ(m.statusPanel(2)->minimumWidth(), 150);
   EXPECT_EQ(m.statusPanel(3)->minimumWidth(), 50);
+}
+
+// The application's skin reaches the navigation bar: its lists are green
+// with aqua captions.
+TEST_F(MainTest, NavigationBarIsGreenWithAquaCaptions) {
+  TmainForm& m = shown();
+  auto* list = qobject_cast<QListWidget*>(m.navigationBar()->widget(0));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->objectName(), u("navigationList"));
+  const QImage image = list->viewport()->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  int green = 0, aqua = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c == QColor(0, 128, 0)) ++green;
+      if (c == QColor(0, 255, 255)) ++aqua;
+    }
+  EXPECT_GT(green, image.width() * image.height() / 2);
+  EXPECT_GT(aqua, 0);
 }
 
 TEST_F(MainTest, FollowsLaterSessionChanges) {
@@ -292,6 +314,14 @@ TEST_F(MainTest, OperatorManualOpensThroughTheDesktopOrIsReportedMissing) {
   menuItem(u("操作手册"))->trigger();
   EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
   EXPECT_EQ(app.doubles.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
+
+  // No program on the desktop opens it: the message names the file.
+  app.doubles.desktop.answer = false;
+  menuItem(u("操作手册"))->trigger();
+  ASSERT_EQ(app.doubles.messages.shown.size(), 1);
+  EXPECT_EQ(app.doubles.messages.lastText(),
+            u("没有可以打开操作手册的程序，请用浏览器打开：\n") + QDir::toNativeSeparators(manual));
+  EXPECT_EQ(app.doubles.messages.shown.first().icon, platform::Icon::Error);
 }
 
 TEST_F(MainTest, EngineErrorInACommandIsShownAndTheWindowStays) {

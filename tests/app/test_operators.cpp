@@ -185,6 +185,46 @@ TEST_F(OperatorsTest, PermissionTickedWithSpaceIsWrittenWhenTheTitleBarClosesThe
       << app.doubles.messages.lastText().toStdString();
 }
 
+// After Space ticks a permission, the arrow keys move through the grid
+// from the check box, and the next Space ticks the row they reached;
+// nothing is asked, nothing is deleted.
+TEST_F(OperatorsTest, ArrowKeysOnTheCheckBoxMoveWithinTheGrid) {
+  arrangeOperator(QStringLiteral("李四"));
+  openWith([&](TczszForm& f) {
+    DataGrid* grid = f.permissionGrid();
+    const int row = rowOf(grid, 2, QStringLiteral("驾驶人员"));
+    ASSERT_GT(row, 0);
+    ASSERT_LT(row + 1, grid->model()->rowCount());
+    clickCell(grid, row, 3);
+    QTest::keyClick(grid, Qt::Key_Space);
+    ASSERT_TRUE(f.allowBox()->hasFocus());
+    const struct {
+      Qt::Key key;
+      int row;
+    } moves[] = {
+        {Qt::Key_Up, row - 1}, {Qt::Key_Down, row}, {Qt::Key_Down, row + 1}, {Qt::Key_Up, row}};
+    for (const auto& m : moves) {
+      QTest::keyClick(QApplication::focusWidget(), m.key);
+      EXPECT_FALSE(f.deleteButton()->hasFocus());
+      EXPECT_FALSE(f.addButton()->hasFocus());
+      EXPECT_EQ(grid->currentIndex().row(), m.row);
+      EXPECT_EQ(grid->currentIndex().column(), 3);
+      EXPECT_TRUE(f.allowBox()->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    f.close();
+  });
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+      << app.doubles.messages.lastText().toStdString();
+  EXPECT_EQ(app.count(QStringLiteral("操作人员")), 2);
+  EXPECT_TRUE(allowed(QStringLiteral("李四"), QStringLiteral("驾驶人员")).toBool());
+  const auto above =
+      app.rows(QStringLiteral("select count(*) from [工作人员操作权限] where [操作人员]='李四' and "
+                              "[操作权限]=1"));
+  EXPECT_EQ(above.at(0, 0).toInt(), 2);
+}
+
 TEST_F(OperatorsTest, PendingChangesAreWrittenOnSwitchingOperatorAndOnAdding) {
   arrangeOperator(QStringLiteral("李四"));
   arrangeOperator(QStringLiteral("王五"));

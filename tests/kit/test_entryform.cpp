@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "kit/entryform.h"
 #include "support/fixture.h"
@@ -123,6 +125,116 @@ TEST(EntryForm, NullableDateBoxEmptiesAndReportsNoDate) {
   DateBox plain(false);
   plain.setValue(QDate());
   EXPECT_FALSE(plain.isNull());
+}
+
+// Typed into a date box reached by Tab: digits fill year, month and day in
+// the order shown, with or without separators; a date that does not exist
+// leaves the box as it was. An empty box starts from today (2026-12-15).
+TEST(EntryForm, TypedDatesFillYearMonthAndDayInOrder) {
+  platform::testing::Doubles doubles;
+  const QDate none;
+  const struct {
+    QDate before;
+    const char* keys;
+    QDate after;
+  } cases[] = {
+      {none, "2022-03-09", {2022, 3, 9}},
+      {none, "1985-06-12", {1985, 6, 12}},
+      {none, "20220309", {2022, 3, 9}},
+      {none, "2022-3-9", {2022, 3, 9}},
+      {none, "2022/11/30", {2022, 11, 30}},
+      {none, "2024-02-29", {2024, 2, 29}},
+      {none, "2019", {2019, 12, 15}},
+      {{2001, 1, 1}, "2022-03-09", {2022, 3, 9}},
+      {{2001, 1, 1}, "19850612", {1985, 6, 12}},
+      {{2001, 1, 1}, "2010-4", {2010, 4, 1}},
+      // Dates that do not exist are refused.
+      {none, "2023-02-29", none},
+      {none, "2023-02-30", none},
+      {none, "2022-04-31", none},
+      {none, "2022-13-01", none},
+      {none, "2022-00-05", none},
+      {none, "2022-05-00", none},
+      {none, "0012-05-06", none},
+      {{2001, 1, 1}, "20230229", {2001, 1, 1}},
+      {{2001, 1, 1}, "2022-13-01", {2001, 1, 1}},
+  };
+  for (const auto& k : cases) {
+    for (bool nullable : {true, false}) {
+      if (!nullable && !k.before.isValid()) continue;
+      SCOPED_TRACE(std::string(k.keys) + (nullable ? " nullable" : ""));
+      QDialog d;
+      auto* before = new QLineEdit(&d);
+      auto* box = new DateBox(nullable, &d);
+      auto* after = new QLineEdit(&d);
+      box->setValue(k.before);
+      d.show();
+      QApplication::setActiveWindow(&d);
+      before->setFocus();
+      QTest::keyClick(before, Qt::Key_Tab);
+      ASSERT_TRUE(box->hasFocus());
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(k.keys));
+      EXPECT_EQ(box->value(), k.after);  // read while the typing goes on
+      after->setFocus();
+      EXPECT_EQ(box->value(), k.after);
+      EXPECT_EQ(box->isNull(), !k.after.isValid());
+      EXPECT_EQ(box->text().trimmed(), k.after.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+  }
+}
+
+// A click into the day of a filled box types the day only; Escape gives the
+// typing up; stepping an empty box starts at today.
+TEST(EntryForm, DateBoxTypesFromTheSectionUnderTheCursor) {
+  platform::testing::Doubles doubles;
+  QDialog d;
+  auto* box = new DateBox(true, &d);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  box->setFocus();
+  box->setValue(QDate(2020, 5, 6));
+  box->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClicks(box, QStringLiteral("17"));
+  EXPECT_EQ(box->value(), QDate(2020, 5, 17));
+  box->setCurrentSection(QDateTimeEdit::MonthSection);
+  QTest::keyClicks(box, QStringLiteral("1"));
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(box->value(), QDate(2020, 5, 17));
+  box->setNull();
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(box->value(), QDate(2026, 12, 15));
+}
+
+// The calendar of an empty box opens on today's month (the fixed clock's
+// December 2026), that of a filled box on its date; both speak Chinese.
+TEST(EntryForm, DateBoxCalendarOpensOnTodayInChinese) {
+  platform::testing::Doubles doubles;
+  for (const QDate& held : {QDate(), QDate(2020, 5, 6)}) {
+    SCOPED_TRACE(held.isValid() ? "filled" : "empty");
+    QDialog d;
+    auto* box = new DateBox(true, &d);
+    box->setValue(held);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    box->setFocus();
+    // A click on the arrow at the right end.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QCalendarWidget* calendar = box->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    const QDate page = held.isValid() ? held : QDate(2026, 12, 15);
+    EXPECT_EQ(calendar->yearShown(), page.year());
+    EXPECT_EQ(calendar->monthShown(), page.month());
+    EXPECT_EQ(calendar->locale().language(), QLocale::Chinese);
+    QStringList buttons;
+    for (const QToolButton* b : calendar->findChildren<QToolButton*>()) buttons << b->text();
+    EXPECT_TRUE(
+        buttons.contains(held.isValid() ? QStringLiteral("五月") : QStringLiteral("十二月")))
+        << buttons.join(QLatin1Char(' ')).toStdString();
+    calendar->window()->hide();
+  }
+  EXPECT_EQ(QLocale().monthName(3), QStringLiteral("三月"));
+  EXPECT_EQ(QLocale().dayName(1), QStringLiteral("星期一"));
 }
 
 TEST(EntryForm, FirstEmptyMandatoryFieldIsReportedAndFocused) {

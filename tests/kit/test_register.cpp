@@ -95,6 +95,18 @@ TEST_F(RegisterTest, QueryByRangeAndPlate) {
     w.startDate()->setDate(QDate(2026, 11, 1));
     QTest::mouseClick(w.queryButton(), Qt::LeftButton);
     EXPECT_TRUE(shownTimes(w).isEmpty());
+
+    // Typed dates, with or without separators, in the order shown.
+    for (QDateEdit* box : {w.startDate(), w.endDate()}) {
+      box->setCurrentSection(QDateTimeEdit::YearSection);
+      QTest::keyClicks(
+          box, box == w.startDate() ? QStringLiteral("2026-10-06") : QStringLiteral("20261031"));
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(w.startDate()->date(), QDate(2026, 10, 6));
+    EXPECT_EQ(w.endDate()->date(), QDate(2026, 10, 31));
+    QTest::mouseClick(w.queryButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTimes(w).size(), 2);
   });
   EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
 }

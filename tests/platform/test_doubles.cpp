@@ -1,8 +1,11 @@
-// The scripted doubles notice what a test expected and never came.
+// The scripted doubles notice what a test expected and never came; the real
+// file dialogs open in a folder that exists.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "platform/services.h"
 #include "platform/testing.h"
@@ -45,6 +48,24 @@ TEST(Doubles, UsedItemsLeaveNothingOver) {
   platform::execModal(&dialog);
   EXPECT_FALSE(platform::questionBox(nullptr, QStringLiteral("?")));
   EXPECT_TRUE(ran);
+}
+
+TEST(FileDialogs, OpenInAFolderThatExists) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a/b")));
+  const QString a = dir.filePath(QStringLiteral("a"));
+  const struct {
+    QString asked, opened;
+  } cases[] = {{dir.filePath(QStringLiteral("a/b")), dir.filePath(QStringLiteral("a/b"))},
+               {dir.filePath(QStringLiteral("a/missing")), a},
+               {dir.filePath(QStringLiteral("a/missing/deeper/")), a},
+               {a + QStringLiteral("/b/../missing"), a},
+               {QString(), QDir::homePath()},
+               {QStringLiteral("/no-such-folder-here"), QDir::homePath()},
+               {QStringLiteral("/"), QStringLiteral("/")}};
+  for (const auto& k : cases)
+    EXPECT_EQ(platform::existingFolder(k.asked).toStdString(), k.opened.toStdString())
+        << k.asked.toStdString();
 }
 
 }  // namespace

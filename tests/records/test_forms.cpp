@@ -2,14 +2,17 @@
 // windows built from them; the vehicle form's own checks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "engine/error.h"
+#include "kit/entryform.h"
 #include "kit/formspec.h"
 #include "records/cldasz.h"
 #include "records/descriptions.h"
+#include "records/jsrysz.h"
 #include "records/records_fixture.h"
 #include "support/fixture.h"
 
@@ -117,6 +120,58 @@ TEST_F(VehicleFormTest, ChangingAVehicleDeletedMeanwhileSavesNothing) {
             QStringLiteral("该记录已被修改或删除，未保存任何内容。"));
   EXPECT_FALSE(handed);
   EXPECT_EQ(app.count(QStringLiteral("车辆档案")), 0);
+}
+
+// Dates typed key by key into the empty date boxes of new records, then
+// Enter, as a user does; the record holds the date as typed.
+TEST(RecordForms, TypedDatesAreStoredAsTyped) {
+  const struct {
+    bool vehicle;
+    const char* column;
+    const char* keys;
+    const char* stored;  // empty: nothing stored
+  } cases[] = {
+      {true, "购入日期", "2022-03-09", "2022-03-09"},
+      {true, "购入日期", "20220309", "2022-03-09"},
+      {true, "购入日期", "2023-02-29", ""},
+      {false, "出生日期", "1985-06-12", "1985-06-12"},
+      {false, "入职时间", "2022-03-09", "2022-03-09"},
+      {false, "领证日期", "2001-7-8", "2001-07-08"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.column) + " " + k.keys);
+    testsupport::WindowsApp app;
+    QDialog* form = k.vehicle ? static_cast<QDialog*>(app.windows().cldasz)
+                              : static_cast<QDialog*>(app.windows().jsrysz);
+    auto field = [&](const char* column) {
+      const QString c = QString::fromUtf8(column);
+      return k.vehicle ? app.windows().cldasz->field(c) : app.windows().jsrysz->field(c);
+    };
+    RecordForm* rf = k.vehicle ? static_cast<RecordForm*>(app.windows().cldasz)
+                               : static_cast<RecordForm*>(app.windows().jsrysz);
+    rf->prepareAdd(CallerMode::MainWindow);
+    app.doubles.modal.then([&](QDialog*) {
+      qobject_cast<QLineEdit*>(field(k.vehicle ? "车牌号码" : "姓名"))
+          ->setText(QStringLiteral("京A1"));
+      auto* box = qobject_cast<DateBox*>(field(k.column));
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(box->isNull());
+      QApplication::setActiveWindow(form);
+      box->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(k.keys));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("保存")), Qt::LeftButton);
+      EXPECT_FALSE(form->isVisible());
+    });
+    rf->showForm();
+    const auto rs =
+        app.rows(QStringLiteral("select [%1] from [%2]")
+                     .arg(QString::fromUtf8(k.column),
+                          k.vehicle ? QStringLiteral("车辆档案") : QStringLiteral("驾驶人员")));
+    ASSERT_EQ(rs.rowCount(), 1);
+    EXPECT_EQ(rs.at(0, 0).toDate().toString(Qt::ISODate).toStdString(), k.stored);
+    EXPECT_EQ(rs.at(0, 0).isNull(), !*k.stored);
+  }
 }
 
 }  // namespace

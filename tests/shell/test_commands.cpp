@@ -1,4 +1,5 @@
-// Every wired command of the main window reaches its window, after the gate.
+// Every wired command of the main window reaches its window, after the gate;
+// every command does something the user sees.
 #include <gtest/gtest.h>
 
 #include "app/mainwindow.h"
@@ -40,6 +41,49 @@ TEST(Commands, ARefusedRegisterCommandOpensNothing) {
   EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
   EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行车辆档案操作！"));
   EXPECT_FALSE(app.dm.ADODS_clda.isOpen());
+}
+
+// The commands whose windows are not built yet: each says so. A command
+// whose window arrives leaves this list; then it must do something else
+// that the user sees.
+TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
+  const QString notYet = QStringLiteral("此功能尚未完成。");
+  const QStringList menuNotBuilt = {
+      QStringLiteral("公里数登记"), QStringLiteral("车辆预警"), QStringLiteral("维修费用"),
+      QStringLiteral("加油费用"),   QStringLiteral("洗车费用"), QStringLiteral("养路费用"),
+      QStringLiteral("轮胎费用"),   QStringLiteral("保险费用"), QStringLiteral("年审费用"),
+      QStringLiteral("过路费用"),   QStringLiteral("蓬靠费用"), QStringLiteral("其它费用"),
+      QStringLiteral("费用合计"),   QStringLiteral("出车登记"), QStringLiteral("回车登记"),
+      QStringLiteral("维修登记"),   QStringLiteral("维修取车"), QStringLiteral("违章登记"),
+      QStringLiteral("事故登记"),   QStringLiteral("数据备份"), QStringLiteral("数据恢复"),
+      QStringLiteral("数据压缩"),   QStringLiteral("数据清理")};
+  const QStringList toolBarNotBuilt = {QStringLiteral("出车登记"), QStringLiteral("加油登记"),
+                                       QStringLiteral("维修登记"), QStringLiteral("今日提醒"),
+                                       QStringLiteral("预警设置")};
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.session.setSignedInOperator(QStringLiteral("超级用户"));
+  int walked = 0;
+  for (const Command& c : w.main->commands().commands()) {
+    SCOPED_TRACE((c.toolBar ? "tool bar " : "") + c.caption.toStdString());
+    ++walked;
+    app.doubles.messages.clear();
+    app.doubles.modal.shownTitles.clear();
+    app.doubles.desktop.opened.clear();
+    if (c.caption == QStringLiteral("退出系统")) app.doubles.messages.answerNext(false);
+    w.main->runCommand(c.caption, c.toolBar);
+    const bool pending = (c.toolBar ? toolBarNotBuilt : menuNotBuilt).contains(c.caption);
+    if (pending) {
+      EXPECT_EQ(app.doubles.messages.texts(), QStringList{notYet});
+      EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
+      continue;
+    }
+    EXPECT_FALSE(app.doubles.messages.texts().contains(notYet));
+    EXPECT_TRUE(!app.doubles.messages.shown.isEmpty() || !app.doubles.modal.shownTitles.isEmpty() ||
+                !app.doubles.desktop.opened.isEmpty());
+  }
+  EXPECT_EQ(walked, int(w.main->commands().commands().size()));
+  EXPECT_GT(walked, 30);
 }
 
 }  // namespace
