@@ -19,6 +19,7 @@
 
 #include "kit/choices.h"
 #include "kit/guard.h"
+#include "kit/photo.h"
 #include "kit/photopane.h"
 #include "kit/registerwindow.h"
 #include "kit/tovikDM.h"
@@ -112,8 +113,14 @@ QWidget* DescribedForm::makeBox(const FieldSpec& f, QWidget* page) {
       fillChoices(c, f.choices);
       return c;
     }
-    case FieldKind::Photo:
-      return new PhotoPane(page);
+    case FieldKind::Photo: {
+      auto* pane =
+          new PhotoPane(PhotoButtons{f.chooseCaption, f.clearCaption, f.zoomCaption}, page);
+      connect(pane, &PhotoPane::zoomRequested, this, [this](const QString& path) {
+        if (viewer_) viewer_->showPicture(path, window_);
+      });
+      return pane;
+    }
     case FieldKind::Check:
       return new QCheckBox(f.caption, page);
     case FieldKind::MultiLine: {

@@ -18,6 +18,7 @@ class QTabWidget;
 class QTimeEdit;
 class PhotoPane;
 class RegisterWindow;
+class TphotoForm;
 
 // An entry form built from its description inside the window that owns
 // it: captioned boxes in the form grid with buddy labels, key filters,
@@ -92,6 +93,8 @@ class DescribedForm : public QObject {
   void setRegister(RegisterWindow* reg) { register_ = reg; }
   void setComputation(const QString& column, std::function<engine::Value()> compute);
   void setCheck(std::function<bool(Record&)> check) { check_ = std::move(check); }
+  // The viewer a photo field's zoom button shows its picture in.
+  void setPhotoViewer(TphotoForm* viewer) { viewer_ = viewer; }
   // What an extra button of the description does.
   void setButtonAction(const QString& caption, std::function<void()> action);
   // fn runs when the user changes one of these fields (typing, choosing
@@ -147,6 +150,7 @@ class DescribedForm : public QObject {
   std::function<void(const Record&, bool)> savedFromMain_;
   std::function<void()> prepared_;
   RegisterWindow* register_ = nullptr;
+  TphotoForm* viewer_ = nullptr;
   bool adding_ = false;
   bool loading_ = false;  // filling the boxes: no hook, no recomputation
   int quiet_ = 0;         // the form's code sets values: no change hook

@@ -7,15 +7,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
 #include "kit/choices.h"
 #include "kit/describedform.h"
+#include "kit/photo.h"
+#include "kit/photopane.h"
 #include "kit/registerwindow.h"
 #include "support/fixture.h"
 
@@ -561,4 +565,40 @@ TEST_F(FormPiecesTest, ALookupGivesTheFirstMatchOrNull) {
     EXPECT_EQ(v.isNull(), c.expected.isNull());
     EXPECT_EQ(v.toString(), c.expected.toString());
   }
+}
+
+// A photo beside the page's fields, with the description's captions and
+// "放大" showing the picture in the viewer.
+TEST_F(FormPiecesTest, APhotoStandsBesideItsPagesFieldsWithItsOwnButtons) {
+  FormSpec s;
+  s.table = QStringLiteral("事故记录");
+  s.fields = {
+      field("事故编号", "sgbh"),
+      field("照片", "zp", FieldKind::Photo).withButtons("选择事故照片", "清除事故照片").zoomable()};
+  EXPECT_EQ(formSpecProblems({&s}), QStringList{QStringLiteral(": 没有窗口类")});
+  QDialog d;
+  DescribedForm accident(app.ctx, s, &d);
+  TphotoForm viewer(app.ctx);
+  accident.setPhotoViewer(&viewer);
+  d.resize(700, 400);
+  d.show();
+  PhotoPane* pane = accident.photo(QStringLiteral("照片"));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->chooseButton()->text(), QStringLiteral("选择事故照片"));
+  EXPECT_EQ(pane->clearButton()->text(), QStringLiteral("清除事故照片"));
+  ASSERT_NE(pane->zoomButton(), nullptr);
+  EXPECT_EQ(pane->zoomButton()->text(), QStringLiteral("放大"));
+  QWidget* number = accident.field(QStringLiteral("事故编号"));
+  EXPECT_GT(pane->mapTo(&d, QPoint()).x(), number->mapTo(&d, QPoint()).x() + number->width() - 1);
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("a.png"));
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(file));
+  accident.setRecord({{QStringLiteral("照片"), file}});
+  EXPECT_EQ(accident.record().value(QStringLiteral("照片")), file);
+  app.doubles.modal.shownTitles.clear();
+  QTest::mouseClick(pane->zoomButton(), Qt::LeftButton);
+  EXPECT_EQ(app.doubles.modal.shownTitles.size(), 1);
 }
