@@ -11,6 +11,7 @@
 #include "platform/inputmethods.h"
 #include "records/descriptions.h"
 #include "shell/windows.h"
+#include "warnings/descriptions.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ QStringList names(std::initializer_list<const char*> list) {
 std::vector<InputFieldsOfWindow> windowsToBuild() {
   const QString remark = QStringLiteral("备注");
   return {
-      {"TclyjszForm", names({"联系电话", "备注"})},
       {"TrlfyForm", {remark}},
       {"TwxfyForm", numbered(QStringLiteral("零件名称"), 10) + names({"经手人", "备注"})},
       {"TxcfyForm", {remark}},
@@ -56,8 +56,8 @@ std::vector<InputFieldsOfWindow> windowsToBuild() {
 }  // namespace
 
 const std::vector<const Descriptions*>& subsystemDescriptions() {
-  static const std::vector<const Descriptions*> all = {&app::descriptions(),
-                                                       &records::descriptions()};
+  static const std::vector<const Descriptions*> all = {
+      &app::descriptions(), &records::descriptions(), &warnings::descriptions()};
   return all;
 }
 

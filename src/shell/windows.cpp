@@ -1,6 +1,7 @@
 #include "shell/windows.h"
 
 #include "app/commands.h"
+#include "app/login.h"
 #include "app/mainwindow.h"
 #include "kit/kitwindows.h"
 #include "records/clda.h"
@@ -8,6 +9,10 @@
 #include "records/jsry.h"
 #include "records/recordswindows.h"
 #include "shell/inputfields.h"
+#include "warnings/clyj.h"
+#include "warnings/mrtx.h"
+#include "warnings/warningswindows.h"
+#include "warnings/yjlxsz.h"
 
 Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
   setOnCreated([this](const WindowSet& set) { takeInputMethod(set); });
@@ -16,6 +21,7 @@ Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
 
 Windows::~Windows() {
   // Later subsystems first: they may hold links to earlier ones.
+  warnings_.reset();
   records_.reset();
   kit_.reset();
 }
@@ -34,6 +40,14 @@ RecordsWindows& Windows::records() {
     takeInputMethod(*records_);
   }
   return *records_;
+}
+
+WarningsWindows& Windows::warnings() {
+  if (!warnings_) {
+    warnings_ = std::make_unique<WarningsWindows>(ctx);
+    takeInputMethod(*warnings_);
+  }
+  return *warnings_;
 }
 
 void Windows::takeInputMethod(const WindowSet& set) {
@@ -56,13 +70,20 @@ void Windows::link() {
   c.setAction(QStringLiteral("车辆档案"), [this] { records().clda->openRegister(); });
   c.setAction(QStringLiteral("驾驶人员"), [this] { records().jsry->openRegister(); });
   c.setAction(QStringLiteral("公里数登记"), [this] { records().glsdj->openRegister(); });
+  c.setAction(QStringLiteral("车辆预警"), [this] { warnings().clyj->openRegister(); });
+  c.setAction(
+      QStringLiteral("预警设置"), [this] { warnings().yjlxsz->openWindow(); }, true);
+  c.setAction(
+      QStringLiteral("今日提醒"), [this] { warnings().mrtx->remindFromToolBar(); }, true);
+  login->setAfterLogin([this] { warnings().mrtx->remindAtLogin(); });
 }
 
 QList<QObject*> Windows::all() const {
   QList<QObject*> out;
   for (const WindowSet* set :
        {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(dialogsIfCreated()),
-        static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get())})
+        static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get()),
+        static_cast<const WindowSet*>(warnings_.get())})
     if (set)
       for (QObject* w : set->windows()) out << w;
   return out;

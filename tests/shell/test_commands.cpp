@@ -49,17 +49,15 @@ TEST(Commands, ARefusedRegisterCommandOpensNothing) {
 TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
   const QString notYet = QStringLiteral("此功能尚未完成。");
   const QStringList menuNotBuilt = {
-      QStringLiteral("车辆预警"), QStringLiteral("维修费用"), QStringLiteral("加油费用"),
-      QStringLiteral("洗车费用"), QStringLiteral("养路费用"), QStringLiteral("轮胎费用"),
-      QStringLiteral("保险费用"), QStringLiteral("年审费用"), QStringLiteral("过路费用"),
-      QStringLiteral("蓬靠费用"), QStringLiteral("其它费用"), QStringLiteral("费用合计"),
-      QStringLiteral("出车登记"), QStringLiteral("回车登记"), QStringLiteral("维修登记"),
-      QStringLiteral("维修取车"), QStringLiteral("违章登记"), QStringLiteral("事故登记"),
-      QStringLiteral("数据备份"), QStringLiteral("数据恢复"), QStringLiteral("数据压缩"),
-      QStringLiteral("数据清理")};
+      QStringLiteral("维修费用"), QStringLiteral("加油费用"), QStringLiteral("洗车费用"),
+      QStringLiteral("养路费用"), QStringLiteral("轮胎费用"), QStringLiteral("保险费用"),
+      QStringLiteral("年审费用"), QStringLiteral("过路费用"), QStringLiteral("蓬靠费用"),
+      QStringLiteral("其它费用"), QStringLiteral("费用合计"), QStringLiteral("出车登记"),
+      QStringLiteral("回车登记"), QStringLiteral("维修登记"), QStringLiteral("维修取车"),
+      QStringLiteral("违章登记"), QStringLiteral("事故登记"), QStringLiteral("数据备份"),
+      QStringLiteral("数据恢复"), QStringLiteral("数据压缩"), QStringLiteral("数据清理")};
   const QStringList toolBarNotBuilt = {QStringLiteral("出车登记"), QStringLiteral("加油登记"),
-                                       QStringLiteral("维修登记"), QStringLiteral("今日提醒"),
-                                       QStringLiteral("预警设置")};
+                                       QStringLiteral("维修登记")};
   testsupport::WindowsApp app;
   Windows& w = app.windows();
   app.session.setSignedInOperator(QStringLiteral("超级用户"));
