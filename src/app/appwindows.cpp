@@ -9,6 +9,7 @@
 #include "app/relogin.h"
 #include "app/srf.h"
 #include "app/userinfo.h"
+#include "app/vehiclepanel.h"
 #include "app/xtjs.h"
 #include "platform/services.h"
 
@@ -26,6 +27,7 @@ AppDialogs::AppDialogs(AppContext& ctx) {
 
 void AppWindows::readCreationData() {
   login->fillOperators();
+  main->vehiclePanel()->prepare();
 }
 
 AppWindows::AppWindows(AppContext& ctx) : ctx_(ctx) {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/appicons.h"
+#include "app/vehiclepanel.h"
 #include "kit/tovikDM.h"
 #include "platform/services.h"
 
@@ -29,7 +30,6 @@ const QSize kToolButton(77, 59);
 const QSize kToolPicture(70, 40);
 const QSize kNavigationPicture(32, 32);
 constexpr int kNavigationWidth = 150;
-constexpr int kPanelHeight = 200;
 
 }  // namespace
 
@@ -152,39 +152,15 @@ void TmainForm::buildWorkArea() {
   workLayout_ = new QVBoxLayout(central);
   workLayout_->setContentsMargins(2, 2, 2, 2);
 
-  // Placeholder until the vehicle overview panel takes this place; the
-  // plate box keeps its name for the input method.
-  auto* panel = new QFrame(central);
-  panel->setObjectName(QStringLiteral("vehiclePanelPlaceholder"));
-  panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-  panel->setFixedHeight(kPanelHeight);
-  auto* plateLabel = new QLabel(QStringLiteral("车牌号码"), panel);
-  auto* plate = new QLineEdit(panel);
-  plate->setObjectName(QStringLiteral("输入车牌号码"));
-  plate->setFixedWidth(160);
-  plateLabel->setBuddy(plate);
-  auto* grid = new QGridLayout(panel);
-  grid->addWidget(plateLabel, 0, 0);
-  grid->addWidget(plate, 0, 1);
-  grid->setColumnStretch(2, 1);
-  grid->setRowStretch(1, 1);
-  vehiclePanel_ = panel;
-  workLayout_->addWidget(panel);
-
   tabs_ = new QTabWidget(central);
   tabs_->setObjectName(QStringLiteral("recordTabs"));
   for (const char* caption : {"出车记录", "加油记录", "维修记录", "今日提醒"})
     tabs_->addTab(new QWidget, QString::fromUtf8(caption));
   tabs_->setCurrentIndex(0);
+  vehiclePanel_ = new VehiclePanel(ctx_, tabs_, central);
+  workLayout_->addWidget(vehiclePanel_);
   workLayout_->addWidget(tabs_, 1);
   setCentralWidget(central);
-}
-
-void TmainForm::setVehiclePanel(QWidget* panel) {
-  if (!panel || panel == vehiclePanel_) return;
-  delete workLayout_->replaceWidget(vehiclePanel_, panel);
-  delete vehiclePanel_;
-  vehiclePanel_ = panel;
 }
 
 void TmainForm::buildStatusBar() {

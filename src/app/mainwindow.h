@@ -10,6 +10,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolBox;
 class QVBoxLayout;
+class VehiclePanel;
 
 // The workspace after login: main menu, tool bar and navigation bar, all
 // running the commands of one command table; the vehicle overview panel
@@ -29,10 +30,8 @@ class TmainForm : public QMainWindow {
   QLabel* statusPanel(int number) const;
   QToolBox* navigationBar() const { return navigation_; }
   QTabWidget* recordTabs() const { return tabs_; }
-  // The work area above the record tabs; the vehicle overview panel takes
-  // the place of the placeholder there.
-  QWidget* vehiclePanel() const { return vehiclePanel_; }
-  void setVehiclePanel(QWidget* panel);
+  // The vehicle overview panel above the record tabs.
+  VehiclePanel* vehiclePanel() const { return vehiclePanel_; }
   // The login window, closed when the program is left.
   void setLoginWindow(QWidget* login) { login_ = login; }
 
@@ -53,7 +52,7 @@ class TmainForm : public QMainWindow {
   CommandTable commands_;
   QToolBox* navigation_ = nullptr;
   QVBoxLayout* workLayout_ = nullptr;
-  QWidget* vehiclePanel_ = nullptr;
+  VehiclePanel* vehiclePanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* panels_[3] = {nullptr, nullptr, nullptr};
   bool leaving_ = false;

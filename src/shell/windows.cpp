@@ -3,8 +3,11 @@
 #include "app/commands.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "app/vehiclepanel.h"
 #include "kit/kitwindows.h"
+#include "kit/photo.h"
 #include "records/clda.h"
+#include "records/cldasz.h"
 #include "records/glsdj.h"
 #include "records/jsry.h"
 #include "records/recordswindows.h"
@@ -38,6 +41,9 @@ RecordsWindows& Windows::records() {
   if (!records_) {
     records_ = std::make_unique<RecordsWindows>(ctx);
     takeInputMethod(*records_);
+    // A vehicle saved from the panel's entry form shows in the panel.
+    QObject::connect(records_->cldasz, &TcldaszForm::vehicleSaved, main->vehiclePanel(),
+                     &VehiclePanel::takeSaved);
   }
   return *records_;
 }
@@ -66,6 +72,10 @@ void Windows::setInputMethod(const QString& name) {
 }
 
 void Windows::link() {
+  VehiclePanel* panel = main->vehiclePanel();
+  panel->setPicker([this] { return records().picker(); });
+  panel->setVehicleForm([this]() -> RecordForm* { return records().cldasz; });
+  panel->setPhotoViewer([this] { return kit().photo; });
   CommandTable& c = main->commands();
   c.setAction(QStringLiteral("车辆档案"), [this] { records().clda->openRegister(); });
   c.setAction(QStringLiteral("驾驶人员"), [this] { records().jsry->openRegister(); });

@@ -22,6 +22,7 @@
 #include "app/app_fixture.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "app/vehiclepanel.h"
 #include "engine/error.h"
 
 // Readable QString values in failure messages.

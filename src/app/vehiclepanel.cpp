@@ -1,0 +1,352 @@
+#include "app/vehiclepanel.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/gate.h"
+#include "engine/filter.h"
+#include "kit/choices.h"
+#include "kit/datagrid.h"
+#include "kit/entryform.h"
+#include "kit/guard.h"
+#include "kit/links.h"
+#include "kit/photo.h"
+#include "kit/tovikDM.h"
+#include "logic/reminders.h"
+#include "platform/services.h"
+
+namespace {
+
+// A record tab over one vehicle's rows of a table within the range.
+struct RecordTab {
+  engine::Dataset TtovikDMForm::*query;
+  const char* dateColumn;
+  bool dateTime;  // the column holds times of day
+  QVector<int> widths;
+};
+
+const RecordTab kTabs[] = {
+    {&TtovikDMForm::ADOQ_clccjl,
+     "出车时间",
+     true,
+     {0, 80, 80, 80, 120, 80, 120, 80, 100, 120, 80, 120, 150}},
+    {&TtovikDMForm::ADOQ_cljyjl, "日期", false, {0, 100, 100, 100, 100, 200}},
+    {&TtovikDMForm::ADOQ_clwxjl,
+     "送修日期",
+     false,
+     {0, 80, 60, 100, 100, 80, 80, 80, 80, 150, 150}},
+};
+const QVector<int> kReminderWidths = {100, 100, 150, 100, 100};
+constexpr int kReminderTab = 3;
+
+// The details: caption and column, four to a line.
+const struct {
+  const char* caption;
+  const char* column;
+} kDetails[] = {{"车牌号码：", "车牌号码"}, {"驾驶人员：", "驾驶员"},   {"车辆品牌：", "车辆品牌"},
+                {"车辆型号：", "车辆型号"}, {"车辆类型：", "车辆类型"}, {"车辆颜色：", "车辆颜色"},
+                {"载重[吨]：", "载重"},     {"座 位 数：", "座位数"},   {"车辆油耗：", "车辆油耗"},
+                {"初始里程：", "初始里程"}, {"购入日期：", "购入日期"}, {"所属部门：", "所属部门"},
+                {"发动机号：", "发动机号"}, {"车 架 号：", "车架号"},   {"备    注：", "备注"}};
+
+const char* const kButtons[] = {"浏览车辆", "添加车辆", "修改车辆", "清除信息", "车辆照片"};
+
+QString s(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+VehiclePanel::VehiclePanel(AppContext& ctx, QTabWidget* tabs, QWidget* parent)
+    : QFrame(parent), ctx_(ctx), tabs_(tabs) {
+  setObjectName(QStringLiteral("vehiclePanel"));
+  setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  setFixedHeight(200);
+  build();
+}
+
+void VehiclePanel::build() {
+  auto* layout = new QVBoxLayout(this);
+  auto* first = new QHBoxLayout;
+  auto* label = new QLabel(QStringLiteral("输入车牌号码："), this);
+  plate_ = new QLineEdit(this);
+  plate_->setObjectName(QStringLiteral("输入车牌号码"));
+  plate_->setFixedWidth(100);
+  plate_->setToolTip(QStringLiteral("回车键确认车牌号码"));
+  label->setBuddy(plate_);
+  first->addWidget(label);
+  first->addWidget(plate_);
+  for (const char* caption : kButtons) {
+    auto* b = new QPushButton(s(caption), this);
+    b->setObjectName(s(caption));
+    b->setFixedSize(80, 24);
+    b->setAutoDefault(false);
+    first->addWidget(b);
+    buttons_.insert(s(caption), b);
+  }
+  first->addStretch(1);
+  layout->addLayout(first);
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(rule);
+
+  auto* details = new QGridLayout;
+  details->setHorizontalSpacing(6);
+  int slot = 0;
+  for (const auto& d : kDetails) {
+    auto* caption = new QLabel(s(d.caption), this);
+    auto* value = new QLabel(this);
+    value->setObjectName(s(d.column));
+    value->setAccessibleName(s(d.caption));
+    const bool red = slot < 2;
+    value->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px; color: %1;")
+                             .arg(red ? QStringLiteral("red") : QStringLiteral("blue")));
+    value->setMinimumWidth(110);
+    details->addWidget(caption, slot / 4, (slot % 4) * 2);
+    details->addWidget(value, slot / 4, (slot % 4) * 2 + 1);
+    values_.insert(s(d.column), value);
+    ++slot;
+  }
+  // The range on the last line's right half.
+  auto* range = new QHBoxLayout;
+  auto* from = new QLabel(QStringLiteral("查询日期："), this);
+  start_ = new DateBox(false, this);
+  start_->setObjectName(QStringLiteral("开始日期"));
+  auto* to = new QLabel(QStringLiteral("至"), this);
+  end_ = new DateBox(false, this);
+  end_->setObjectName(QStringLiteral("结束日期"));
+  from->setBuddy(start_);
+  to->setBuddy(end_);
+  range->addWidget(from);
+  range->addWidget(start_);
+  range->addWidget(to);
+  range->addWidget(end_);
+  range->addStretch(1);
+  details->addLayout(range, 4, 4, 1, 4);
+  details->setColumnStretch(7, 1);
+  layout->addLayout(details);
+  layout->addStretch(1);
+
+  for (int t = 0; t < tabs_->count(); ++t) {
+    auto* page = tabs_->widget(t);
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new DataGrid(page);
+    grid->setObjectName(tabs_->tabText(t));
+    box->addWidget(grid);
+    grids_ << grid;
+  }
+  for (int t = 0; t < 3 && t < grids_.size(); ++t) grids_[t]->bind(&(ctx_.dm.*(kTabs[t].query)));
+  if (grids_.size() > kReminderTab) grids_[kReminderTab]->bind(&ctx_.dm.ADODS_cljrtx);
+
+  connect(plate_, &QLineEdit::returnPressed, this,
+          [this] { guarded(this, [this] { enterPlate(); }); });
+  for (DateBox* d : {start_, end_})
+    connect(d, &QDateEdit::dateChanged, this, [this] {
+      if (shown_.isEmpty() || !start_->value().isValid() || !end_->value().isValid()) return;
+      guarded(this, [this] { requeryTabs(); });
+    });
+  const QMap<QString, std::function<void()>> actions = {
+      {s("浏览车辆"), [this] { browse(); }},
+      {s("添加车辆"), [this] { addVehicle(); }},
+      {s("修改车辆"), [this] { changeVehicle(); }},
+      {s("清除信息"), [this] { reset(); }},
+      {s("车辆照片"), [this] { showPhoto(); }}};
+  for (auto it = actions.begin(); it != actions.end(); ++it) {
+    const QString caption = it.key();
+    auto action = it.value();
+    connect(buttons_.value(caption), &QPushButton::clicked, this, [this, caption, action] {
+      if (gate(caption)) guarded(this, action);
+    });
+  }
+}
+
+QPushButton* VehiclePanel::button(const QString& caption) const {
+  return buttons_.value(caption);
+}
+
+bool VehiclePanel::gate(const QString& functionName) {
+  return passGate(ctx_, functionName, this);
+}
+
+void VehiclePanel::warn(const QString& text) {
+  platform::warningBox(this, text);
+}
+
+void VehiclePanel::prepare() {
+  const QDate today = platform::today();
+  {
+    const QSignalBlocker a(start_), b(end_);
+    start_->setValue(QDate(today.year(), today.month(), 1));
+    end_->setValue(today);
+  }
+  reset();
+  tabs_->setCurrentIndex(0);
+}
+
+void VehiclePanel::reset() {
+  plate_->clear();
+  for (QLabel* v : std::as_const(values_)) v->clear();
+  shown_.clear();
+  emptyTabs();
+  emptyReminders();
+}
+
+// Start after end: the tables' columns, and no row of any vehicle.
+void VehiclePanel::emptyTabs() {
+  for (int t = 0; t < 3; ++t) openTab(t, QString(), QDate(2000, 1, 2), QDate(2000, 1, 1));
+}
+
+void VehiclePanel::requeryTabs() {
+  for (int t = 0; t < 3; ++t) openTab(t, shown_, start_->value(), end_->value());
+}
+
+// The query's own bounds, then the whole-day range on its date column, so
+// that a stored time of day on the end day is still counted in.
+void VehiclePanel::openTab(int tab, const QString& plate, const QDate& from, const QDate& to) {
+  const RecordTab& t = kTabs[tab];
+  engine::Dataset& ds = ctx_.dm.*t.query;
+  ds.close();
+  ds.setParam(QStringLiteral("cphm"), plate);
+  if (t.dateTime) {
+    ds.setParam(QStringLiteral("time1"),
+                QString(from.toString(engine::kDateFormat) + QStringLiteral(" 00:00:00")));
+    ds.setParam(QStringLiteral("time2"),
+                QString(to.toString(engine::kDateFormat) + QStringLiteral(" 23:59:59")));
+  } else {
+    ds.setParam(QStringLiteral("time1"), from);
+    ds.setParam(QStringLiteral("time2"), to.addDays(1));
+  }
+  ds.setFiltered(false);
+  ds.setFilter(engine::Filter::range(s(t.dateColumn), from.toString(engine::kDateFormat),
+                                     to.toString(engine::kDateFormat)));
+  ds.setFiltered(true);
+  ds.open();
+  grids_[tab]->centreTitles();
+  grids_[tab]->setColumnWidths(t.widths);
+}
+
+void VehiclePanel::emptyReminders() {
+  logic::emptyVehicleList(ctx_.dm.mainADOC);
+  ctx_.dm.ADODS_cljrtx.close();
+  ctx_.dm.ADODS_cljrtx.open();
+  grids_[kReminderTab]->centreTitles();
+  grids_[kReminderTab]->setColumnWidths(kReminderWidths);
+}
+
+void VehiclePanel::rebuildReminders() {
+  engine::Connection& c = ctx_.dm.mainADOC;
+  logic::buildVehicleList(c, shown_, platform::today(), logic::readReminderSettings(c).advanceDays);
+  ctx_.dm.ADODS_cljrtx.close();
+  ctx_.dm.ADODS_cljrtx.open();
+  grids_[kReminderTab]->centreTitles();
+  grids_[kReminderTab]->setColumnWidths(kReminderWidths);
+}
+
+void VehiclePanel::showValues(const Record& vehicle) {
+  for (auto it = values_.begin(); it != values_.end(); ++it) {
+    const engine::Value v = vehicle.value(it.key());
+    it.value()->setText(v.typeId() == QMetaType::QDate ? v.toDate().toString(engine::kDateFormat)
+                                                       : v.toString());
+  }
+}
+
+// Enter in the plate box: the plate as the archive holds it, compared as
+// the program compares texts; the one typed exactly when two differ only
+// in the case of their letters.
+void VehiclePanel::enterPlate() {
+  const QString typed = plate_->text().trimmed();
+  if (typed.isEmpty()) return;
+  if (!gate(QStringLiteral("浏览车辆"))) return;
+  const engine::Value stored = lookupValue(
+      ctx_.dm,
+      QStringLiteral("select [车牌号码] from [车辆档案] where [车牌号码]=:cphm collate nocase "
+                     "order by [车牌号码]=:cphm desc"),
+      {{QStringLiteral("cphm"), typed}});
+  if (stored.isNull()) {
+    warn(QStringLiteral("该车牌号码不存在！"));
+    plate_->setFocus();
+    return;
+  }
+  load(stored.toString());
+}
+
+void VehiclePanel::load(const QString& plate) {
+  engine::Dataset& q = ctx_.dm.ADOQ_cphmxx;
+  q.close();
+  q.setParam(QStringLiteral("cphm"), plate);
+  q.open();
+  if (q.isEmpty()) {
+    q.close();
+    return;
+  }
+  showValues(currentRecord(q));
+  q.close();
+  shown_ = plate;
+  requeryTabs();
+  rebuildReminders();
+}
+
+void VehiclePanel::takeSaved(const Record& vehicle, bool added) {
+  showValues(vehicle);
+  shown_ = vehicle.value(QStringLiteral("车牌号码")).toString();
+  plate_->setText(shown_);
+  if (added) {
+    emptyTabs();
+    emptyReminders();
+  }
+}
+
+void VehiclePanel::browse() {
+  if (!picker_) return;
+  const QString plate = picker_()->pickPlate(window());
+  if (plate.isEmpty()) return;
+  plate_->setText(plate);
+  load(plate);
+}
+
+void VehiclePanel::addVehicle() {
+  if (!form_) return;
+  RecordForm* form = form_();
+  form->prepareAdd(CallerMode::MainWindow);
+  form->showForm();
+}
+
+void VehiclePanel::changeVehicle() {
+  if (!form_ || shown_.isEmpty()) return;
+  engine::Dataset& q = ctx_.dm.ADOQ_cphmxx;
+  q.close();
+  q.setParam(QStringLiteral("cphm"), shown_);
+  q.open();
+  if (q.isEmpty()) {
+    q.close();
+    return;
+  }
+  const Record row = currentRecord(q);
+  q.close();
+  RecordForm* form = form_();
+  form->prepareChange(row, CallerMode::MainWindow);
+  form->showForm();
+}
+
+void VehiclePanel::showPhoto() {
+  if (shown_.isEmpty()) {
+    warn(QStringLiteral("请首先选择车辆！"));
+    plate_->setFocus();
+    return;
+  }
+  const QString path =
+      lookupValue(ctx_.dm,
+                  QStringLiteral("select [正面照片] from [车辆档案] where [车牌号码]=:cphm"),
+                  {{QStringLiteral("cphm"), shown_}})
+          .toString();
+  if (path.isEmpty() || !QFile::exists(path) || !viewer_ || !viewer_()->showPicture(path, window()))
+    warn(QStringLiteral("该车辆照片不存在！"));
+}

@@ -1,0 +1,227 @@
+// The main window's vehicle panel through the real windows: the plate box
+// and its gate, the details, the record tabs over the range, today's
+// reminders, the buttons and the vehicle saved from its entry form.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/mainwindow.h"
+#include "app/vehiclepanel.h"
+#include "kit/datagrid.h"
+#include "kit/entryform.h"
+#include "kit/photo.h"
+#include "records/cldasz.h"
+#include "records/xzcl.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+class PanelTest : public testsupport::WindowsTest {
+ protected:
+  void SetUp() override {
+    app.exec(QStringLiteral(
+        "insert into [车辆档案] ([车牌号码],[驾驶员],[车辆品牌],[载重],[座位数],[购入日期],"
+        "[备注]) values('京A1','张三','丰田','1.5','5','2020-05-06','常用'),"
+        "('京a1','李四','大众','','',null,''),('沪B2','王五','','','',null,'')"));
+    Windows& w = app.windows();
+    w.readCreationData();
+    app.session.setSignedInOperator(QStringLiteral("超级用户"));
+  }
+  VehiclePanel* panel() { return app.windows().main->vehiclePanel(); }
+  void enter(const QString& text) {
+    panel()->plateBox()->setText(text);
+    QTest::keyClick(panel()->plateBox(), Qt::Key_Return);
+  }
+  QString value(const char* column) { return panel()->value(QString::fromUtf8(column))->text(); }
+  int rows(int tab) { return panel()->grid(tab)->model()->rowCount(); }
+  void click(const char* caption) {
+    QTest::mouseClick(panel()->button(QString::fromUtf8(caption)), Qt::LeftButton);
+  }
+  void dispatch(const char* plate, const char* time) {
+    app.exec(QStringLiteral("insert into [出车登记] ([车牌号码],[派车单号],[出车时间]) "
+                            "values(:p,:s,:t)"),
+             {{QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("s"), QString::fromUtf8(time)},
+              {QStringLiteral("t"), QString::fromUtf8(time)}});
+  }
+  void warning(const char* plate, const char* when) {
+    app.exec(QStringLiteral("insert into [车辆预警] ([车牌号码],[提醒时间],[预警类型]) "
+                            "values(:p,:t,'年审')"),
+             {{QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("t"), QString::fromUtf8(when)}});
+  }
+};
+
+TEST_F(PanelTest, EnterFindsTheVehicleAsTypedAndKeepsTheShownOneOnAnUnknownPlate) {
+  enter(QStringLiteral("  京a1 "));
+  EXPECT_EQ(panel()->shownPlate(), QStringLiteral("京a1"));  // the one typed exactly
+  EXPECT_EQ(value("驾驶员"), QStringLiteral("李四"));
+  enter(QStringLiteral("京A1"));
+  const struct {
+    const char* column;
+    const char* shown;
+  } details[] = {{"车牌号码", "京A1"}, {"驾驶员", "张三"}, {"车辆品牌", "丰田"},
+                 {"载重", "1.5"},      {"座位数", "5"},    {"购入日期", "2020-05-06"},
+                 {"备注", "常用"}};
+  for (const auto& d : details) EXPECT_EQ(value(d.column), QString::fromUtf8(d.shown)) << d.column;
+  for (const char* unknown : {"京A9", "京'A1", "京A%", "_"}) {
+    SCOPED_TRACE(unknown);
+    app.doubles.messages.clear();
+    enter(QString::fromUtf8(unknown));
+    EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("该车牌号码不存在！"));
+    EXPECT_EQ(app.doubles.messages.shown.last().icon, platform::Icon::Warning);
+    EXPECT_EQ(panel()->shownPlate(), QStringLiteral("京A1"));
+  }
+  app.doubles.messages.clear();
+  enter(QStringLiteral("   "));
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+  // A null purchase date shows empty.
+  enter(QStringLiteral("沪B2"));
+  EXPECT_EQ(value("购入日期"), QString());
+}
+
+TEST_F(PanelTest, EnterPassesTheGateOfBrowsing) {
+  app.exec(QStringLiteral("insert into [操作人员] values('张三','x')"));
+  app.session.setSignedInOperator(QStringLiteral("张三"));
+  enter(QStringLiteral("京A1"));
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行浏览车辆操作！"));
+  EXPECT_EQ(panel()->shownPlate(), QString());
+  app.exec(
+      QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],"
+                     "[系统功能名称],[操作权限]) values('张三','车辆信息','浏览车辆',1)"));
+  enter(QStringLiteral("京A1"));
+  EXPECT_EQ(panel()->shownPlate(), QStringLiteral("京A1"));
+}
+
+TEST_F(PanelTest, RecordTabsHoldTheShownVehiclesRowsWithinTheWholeDays) {
+  // The fixed clock says 2026-12-15; the range is 12-01 to 12-15.
+  dispatch("京A1", "2026-12-01 00:00:00");
+  dispatch("京A1", "2026-12-15 23:59:59");
+  dispatch("京A1", "2026-12-16 00:00:00");
+  dispatch("京A1", "2026-11-30 23:59:59");
+  dispatch("沪B2", "2026-12-05 08:00:00");
+  dispatch("XXXYYYZZZ", "2000-01-01 00:00:00");
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('XXXYYYZZZ')"));
+  app.exec(QStringLiteral(
+      "insert into [燃料费用] ([日期],[车牌号码],[金额]) values('2026-12-01','京A1',1),"
+      "('2026-12-15','京A1',2),('2026-12-15 08:00:00','京A1',3),('2026-12-16','京A1',4),"
+      "('2026-12-10','沪B2',5),('2000-01-01','XXXYYYZZZ',6)"));
+  app.exec(
+      QStringLiteral("insert into [维修登记] ([送修日期],[车牌号码]) values('2026-12-15','京A1'),"
+                     "('2026-11-30','京A1'),('2000-01-01','XXXYYYZZZ')"));
+  // Empty before a vehicle is shown, with the tables' columns.
+  panel()->reset();
+  EXPECT_EQ(rows(0) + rows(1) + rows(2), 0);
+  EXPECT_EQ(panel()->grid(1)->model()->columnCount(), 6);
+  enter(QStringLiteral("京A1"));
+  EXPECT_EQ(rows(0), 2);
+  EXPECT_EQ(rows(1), 3);
+  EXPECT_EQ(rows(2), 1);
+  // A date changed requeries the shown vehicle; a start after the end
+  // shows nothing and says nothing.
+  panel()->startDate()->setValue(QDate(2026, 11, 30));
+  EXPECT_EQ(rows(0), 3);
+  EXPECT_EQ(rows(2), 2);
+  panel()->startDate()->setValue(QDate(2026, 12, 20));
+  EXPECT_EQ(rows(0) + rows(1) + rows(2), 0);
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+  // After "清除信息" the range stays the operator's; a date change with no
+  // vehicle leaves the tabs empty.
+  click("清除信息");
+  EXPECT_EQ(panel()->startDate()->value(), QDate(2026, 12, 20));
+  EXPECT_EQ(panel()->shownPlate(), QString());
+  panel()->startDate()->setValue(QDate(2026, 1, 1));
+  EXPECT_EQ(rows(0) + rows(1) + rows(2), 0);
+}
+
+TEST_F(PanelTest, TodaysRemindersAreTheShownVehiclesDueWarningsOnly) {
+  app.exec(QStringLiteral("update [预警提醒] set [提前提醒]=3"));
+  warning("京A1", "2026-12-15");
+  warning("京A1", "2026-12-18");
+  warning("京A1", "2026-12-19");
+  warning("京A1", "2026-12-14");
+  warning("沪B2", "2026-12-16");
+  enter(QStringLiteral("京A1"));
+  EXPECT_EQ(rows(3), 2);
+  enter(QStringLiteral("沪B2"));
+  EXPECT_EQ(rows(3), 1);
+  EXPECT_EQ(app.count(QStringLiteral("车辆今日提醒")), 1);
+  // A date change leaves them; a reset empties the table.
+  panel()->startDate()->setValue(QDate(2026, 12, 2));
+  EXPECT_EQ(rows(3), 1);
+  click("清除信息");
+  EXPECT_EQ(app.count(QStringLiteral("车辆今日提醒")), 0);
+}
+
+TEST_F(PanelTest, ButtonsWithoutAVehicleAndThePhoto) {
+  app.doubles.messages.clear();
+  click("修改车辆");
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
+  EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
+  click("车辆照片");
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("请首先选择车辆！"));
+  EXPECT_TRUE(panel()->plateBox()->hasFocus() || !panel()->isVisible());
+
+  enter(QStringLiteral("京A1"));
+  click("车辆照片");
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("该车辆照片不存在！"));
+  // A picture larger than the main window is placed at 0, never below.
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("big.png"));
+  QImage big(3000, 2000, QImage::Format_RGB32);
+  big.fill(Qt::blue);
+  ASSERT_TRUE(big.save(file));
+  app.exec(QStringLiteral("update [车辆档案] set [正面照片]=:f where [车牌号码]='京A1'"),
+           {{QStringLiteral("f"), file}});
+  QPoint at(-1, -1);
+  app.doubles.modal.then([&](QDialog* d) { at = d->pos(); });
+  click("车辆照片");
+  EXPECT_EQ(app.doubles.modal.shownTitles.last(), QStringLiteral("查看照片"));
+  EXPECT_GE(at.x(), 0);
+  EXPECT_GE(at.y(), 0);
+}
+
+TEST_F(PanelTest, TheVehicleSavedFromThePanelIsShown) {
+  enter(QStringLiteral("京A1"));
+  dispatch("京A1", "2026-12-03 08:00:00");
+  panel()->endDate()->setValue(QDate(2026, 12, 15));
+  panel()->startDate()->setValue(QDate(2026, 12, 2));
+  ASSERT_EQ(rows(0), 1);
+  TcldaszForm* form = app.windows().records().cldasz;
+  // Changed: the values follow, the tabs stay.
+  app.doubles.modal.then([&](QDialog*) {
+    EXPECT_FALSE(form->field(QStringLiteral("车牌号码"))->isEnabled());
+    qobject_cast<QLineEdit*>(form->field(QStringLiteral("驾驶员")))
+        ->setText(QStringLiteral("赵六"));
+    EXPECT_TRUE(form->save());
+  });
+  click("修改车辆");
+  EXPECT_EQ(value("驾驶员"), QStringLiteral("赵六"));
+  EXPECT_EQ(rows(0), 1);
+  // Added: shown, the tabs and reminders emptied.
+  app.doubles.modal.then([&](QDialog*) {
+    qobject_cast<QLineEdit*>(form->field(QStringLiteral("车牌号码")))
+        ->setText(QStringLiteral("粤C3"));
+    EXPECT_TRUE(form->save());
+  });
+  click("添加车辆");
+  EXPECT_EQ(panel()->shownPlate(), QStringLiteral("粤C3"));
+  EXPECT_EQ(panel()->plateBox()->text(), QStringLiteral("粤C3"));
+  EXPECT_EQ(rows(0), 0);
+  // The picker's plate is loaded.
+  app.doubles.modal.then([&](QDialog* d) {
+    auto* picker = static_cast<TxzclForm*>(d);
+    picker->searchBox()->setText(QStringLiteral("沪B"));
+    QTest::mouseClick(picker->chooseButton(), Qt::LeftButton);
+  });
+  click("浏览车辆");
+  EXPECT_EQ(panel()->shownPlate(), QStringLiteral("沪B2"));
+}
+
+}  // namespace
