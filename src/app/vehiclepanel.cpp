@@ -108,7 +108,7 @@ void VehiclePanel::build() {
     const bool red = slot < 2;
     value->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px; color: %1;")
                              .arg(red ? QStringLiteral("red") : QStringLiteral("blue")));
-    value->setMinimumWidth(110);
+    value->setMinimumWidth(160);  // a chassis number of 17 characters
     details->addWidget(caption, slot / 4, (slot % 4) * 2);
     details->addWidget(value, slot / 4, (slot % 4) * 2 + 1);
     values_.insert(s(d.column), value);
