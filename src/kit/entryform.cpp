@@ -245,6 +245,18 @@ void FormGrid::addWide(const QString& caption, QWidget* field) {
   slot_ += 2;
 }
 
+void FormGrid::addHeading(const QStringList& texts) {
+  if (slot_ % 2) ++slot_;
+  const int row = slot_ / 2;
+  for (int i = 0; i < texts.size() && i < 2; ++i) {
+    auto* l = new QLabel(texts[i], page_);
+    l->setObjectName(QStringLiteral("heading"));
+    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    grid_->addWidget(l, row, 1 + 3 * i);
+  }
+  slot_ += 2;
+}
+
 void FormGrid::finish() {
   grid_->setRowStretch(slot_ / 2 + 1, 1);
 }

@@ -115,6 +115,9 @@ class FormGrid {
   // A field with its caption; extra (a small button) goes right of it.
   void add(const QString& caption, QWidget* field, QWidget* extra = nullptr);
   void addWide(const QString& caption, QWidget* field);
+  // A heading line on a row of its own: texts over the left and the right
+  // field column, bold blue.
+  void addHeading(const QStringList& texts);
   void finish();  // pushes the rows to the top
   QGridLayout* layout() const { return grid_; }
 
