@@ -2,6 +2,10 @@
 
 #include "app/commands.h"
 #include "app/mainwindow.h"
+#include "costs/costforms.h"
+#include "costs/costkinds.h"
+#include "costs/costswindows.h"
+#include "costs/fydj.h"
 #include "kit/kitwindows.h"
 #include "records/clda.h"
 #include "records/jsry.h"
@@ -15,6 +19,7 @@ Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
 
 Windows::~Windows() {
   // Later subsystems first: they may hold links to earlier ones.
+  costs_.reset();
   records_.reset();
   kit_.reset();
 }
@@ -33,6 +38,14 @@ RecordsWindows& Windows::records() {
     takeInputMethod(*records_);
   }
   return *records_;
+}
+
+CostsWindows& Windows::costs() {
+  if (!costs_) {
+    costs_ = std::make_unique<CostsWindows>(ctx);
+    takeInputMethod(*costs_);
+  }
+  return *costs_;
 }
 
 void Windows::takeInputMethod(const WindowSet& set) {
@@ -54,13 +67,18 @@ void Windows::link() {
   CommandTable& c = main->commands();
   c.setAction(QStringLiteral("车辆档案"), [this] { records().clda->openRegister(); });
   c.setAction(QStringLiteral("驾驶人员"), [this] { records().jsry->openRegister(); });
+  for (const auto& kind : costs::costKinds())
+    c.setAction(kind.command, [this, code = kind.code] { costs().fydj->openType(code); });
+  c.setAction(
+      QStringLiteral("加油登记"), [this] { costs().rlfy->addFromMainWindow(); }, true);
 }
 
 QList<QObject*> Windows::all() const {
   QList<QObject*> out;
   for (const WindowSet* set :
        {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(dialogsIfCreated()),
-        static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get())})
+        static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get()),
+        static_cast<const WindowSet*>(costs_.get())})
     if (set)
       for (QObject* w : set->windows()) out << w;
   return out;
