@@ -379,6 +379,25 @@ TEST_F(CostFormTest, BadInputsAreNamedAndWriteNothing) {
     });
   });
   EXPECT_EQ(app.count(QStringLiteral("蓬靠费用")), 0);
+
+  // So is a sum of lines beyond it.
+  inRegister(1, [&] {
+    inForm(1, QStringLiteral("增加登记"), [&] {
+      selectChoice(plate(1), QStringLiteral("京A1"));
+      edit(1, QStringLiteral("金额1"))->setText(QStringLiteral("99999999999"));
+      edit(1, QStringLiteral("工时费"))->setText(QStringLiteral("1"));
+      app.doubles.messages.clear();
+      clickOk(1);
+      EXPECT_EQ(app.doubles.messages.lastText(),
+                QStringLiteral("合计金额超出金额范围（最多11位整数）！"));
+      EXPECT_TRUE(form(1)->isVisible());
+      edit(1, QStringLiteral("工时费"))->setText(QStringLiteral("0"));
+      clickOk(1);
+      EXPECT_FALSE(form(1)->isVisible());
+    });
+  });
+  EXPECT_EQ(app.rows(QStringLiteral("select [合计] from [维修费用]")).at(0, 0).toDouble(),
+            99999999999.0);
 }
 
 TEST_F(CostFormTest, FuelQuantitiesKeepTheirDigitsAndAnEmptyOneIsZero) {

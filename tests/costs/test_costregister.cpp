@@ -39,6 +39,10 @@ const char* const kCaptions[] = {"维修费用", "加油费用", "洗车费用",
 const char* const kTables[] = {"维修费用", "燃料费用", "洗车费用", "养路费用", "轮胎费用",
                                "保险费用", "年审费用", "过路费用", "蓬靠费用", "其它费用"};
 
+const char* const kPrintTitles[] = {
+    "车辆维修登记表", "加油费用统计表", "洗车费用统计表", "养路费用统计表", "轮胎费用统计表",
+    "保险费用统计表", "年审费用统计表", "过路费用统计表", "蓬靠费用统计表", "其它费用统计表"};
+
 QStringList tableColumns(const QString& table) {
   for (const auto& t : logic::schemaTables())
     if (t.name == table) {
@@ -119,7 +123,8 @@ TEST_F(CostRegisterTest, EachTypeOpensWithItsCaptionColumnsWidthsAndDefaultRange
       QTest::mouseClick(reg()->button(QStringLiteral("退出")), Qt::LeftButton);
     });
     expectAllClosedAndUnfiltered();
-    EXPECT_EQ(costs::costKind(code).reg.printTitle.isEmpty(), false);
+    // The printed list's title: the organisation name, then this.
+    EXPECT_EQ(costs::costKind(code).reg.printTitle, QString::fromUtf8(kPrintTitles[code - 1]));
   }
   // Nothing but the ten registers was shown.
   EXPECT_EQ(app.doubles.modal.shownTitles.size(), 10);
