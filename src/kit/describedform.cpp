@@ -168,6 +168,7 @@ void DescribedForm::build(const Beside& besideFn) {
         h->addWidget(photos[size_t(p)]);
       }
       grids[size_t(p)] = std::make_unique<FormGrid>(gridHolder);
+      if (spec_.boxWidth > 0) grids[size_t(p)]->setBoxWidth(spec_.boxWidth);
     }
     pages << page;
   }

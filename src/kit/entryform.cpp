@@ -223,7 +223,7 @@ FormGrid::FormGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {
 void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
   const int row = slot_ / 2, col = (slot_ % 2) * 3;
   // Room for an identity card or licence number of 18 characters.
-  field->setMinimumWidth(std::max(field->minimumWidth(), 170));
+  field->setMinimumWidth(std::max(field->minimumWidth(), boxWidth_));
   grid_->addWidget(captionFor(field, caption, page_), row, col);
   if (extra) {
     auto* h = new QHBoxLayout;

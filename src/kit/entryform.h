@@ -119,10 +119,13 @@ class FormGrid {
   // field column, bold blue.
   void addHeading(const QStringList& texts);
   void finish();  // pushes the rows to the top
+  // The least width of a box in a pair (170 unless set).
+  void setBoxWidth(int width) { boxWidth_ = width; }
   QGridLayout* layout() const { return grid_; }
 
  private:
   QWidget* page_;
   QGridLayout* grid_;
   int slot_ = 0;
+  int boxWidth_ = 170;
 };

@@ -204,6 +204,9 @@ struct FormSpec {
   QString keyParam = QStringLiteral("bh");
   QStringList tabs;  // page captions; none = one page without tabs
   std::vector<FieldSpec> fields;
+  // The least width of a box in a pair; 0 = room for an 18-character
+  // number (the form grid's default).
+  int boxWidth = 0;
   QString saveCaption = QStringLiteral("保存");
   QString cancelCaption = QStringLiteral("取消");
   // Buttons between save and cancel; the window gives their actions

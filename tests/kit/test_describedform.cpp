@@ -273,6 +273,12 @@ TEST(DescribedFormLines, HeadingsAChainedTotalAndQuantitiesWithTheirDigits) {
   auto* total = qobject_cast<QLineEdit*>(f.field(QStringLiteral("合计")));
   EXPECT_TRUE(total->isReadOnly());
   EXPECT_NE(total->focusPolicy(), Qt::NoFocus);
+  // Boxes in pairs take the kit's least width unless the form gives one.
+  EXPECT_EQ(total->minimumWidth(), 170);
+  s.boxWidth = 120;
+  QDialog narrow;
+  DescribedForm n(app.ctx, s, &narrow);
+  EXPECT_EQ(n.field(QStringLiteral("合计"))->minimumWidth(), 120);
 
   FormSpec q;
   q.table = QStringLiteral("燃料费用");
