@@ -1,13 +1,17 @@
 // One whole process for timing from outside (farm-bench) beside the shell:
-//   bench_register_process FILE TODAY [--save]
+//   bench_register_process FILE TODAY [--save] [--cost N]
 // connects to FILE, runs the fuel register's open-register sequence with
 // its default month filter (the first of TODAY's month to TODAY), paints
 // the grid and leaves; --save first writes one row as an entry form does
 // (a parameterised insert) and refreshes the register, as after a save.
+// --cost N opens the cost register of cost type N (1 the 27-column
+// repairs, 2 fuel, ... 10) instead, as its command does.
 // The key is the default key; it is never printed.
 #include <QApplication>
 #include <cstdio>
 
+#include "costs/costkinds.h"
+#include "costs/fydj.h"
 #include "engine/error.h"
 #include "fuelregister.h"
 #include "kit/tovikDM.h"
@@ -24,6 +28,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool save = args.contains(QStringLiteral("--save"));
+  const qsizetype costAt = args.indexOf(QStringLiteral("--cost"));
+  const int cost = costAt > 0 && costAt + 1 < args.size() ? args[costAt + 1].toInt() : 0;
+  if (costAt > 0 && (cost < 1 || cost > 10 || save)) {
+    std::fprintf(stderr, "--cost takes a cost type from 1 to 10, without --save\n");
+    return 2;
+  }
   platform::testing::Doubles doubles;
   doubles.clock.time = QDateTime(today, QTime(12, 0));
   logic::Settings settings(QString{});
@@ -33,6 +43,18 @@ int main(int argc, char** argv) {
   int shown = 0;
   try {
     dm.connect(args[0], settings.databaseKey());
+    if (cost > 0) {
+      TfydjForm w(ctx);
+      doubles.modal.then([&](QDialog*) {
+        w.repaint();
+        QApplication::processEvents();
+        shown = w.grid()->model()->rowCount();
+        w.close();
+      });
+      w.openType(cost);
+      std::printf("%d rows shown\n", shown);
+      return 0;
+    }
     RegisterWindow w(ctx, fuelRegister());
     doubles.modal.then([&](QDialog*) {
       w.repaint();

@@ -4,6 +4,7 @@
 # keys the file (the key goes to the shell's standard input, never on a
 # command line), reads the fuel rows FROM..TO through the date index in the
 # register's order; --save first inserts one row, then runs the same select.
+# TABLE=维修费用 (or another cost table) reads that table instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -n ${LUMORA_DB_KEY:-} ]]; then
@@ -13,7 +14,8 @@ else
     "$here/../src/logic/settings.cpp" | head -n 1)
 fi
 file=$1 from=$2 to=$3
-select="select * from [燃料费用] where [日期]>='$from' and [日期]<=date('$to') order by [日期];"
+table=${TABLE:-燃料费用}
+select="select * from [$table] where [日期]>='$from' and [日期]<=date('$to') order by [日期];"
 {
   printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\nPRAGMA cache_size=-65536;\n" \
     "${key//\'/\'\'}"

@@ -175,6 +175,7 @@ void DescribedForm::build(const Beside& besideFn) {
         h->addWidget(photos[size_t(p)]);
       }
       grids[size_t(p)] = std::make_unique<FormGrid>(gridHolder);
+      if (spec_.boxWidth > 0) grids[size_t(p)]->setBoxWidth(spec_.boxWidth);
     }
     pages << page;
   }
@@ -190,7 +191,7 @@ void DescribedForm::build(const Beside& besideFn) {
     if (f.isComputed()) {
       auto* e = static_cast<QLineEdit*>(b.widget);
       e->setReadOnly(true);
-      e->setFocusPolicy(Qt::NoFocus);
+      if (!f.chained) e->setFocusPolicy(Qt::NoFocus);
       e->setStyleSheet(kComputedLook);
     }
     if (f.kind != FieldKind::Photo) {
@@ -204,13 +205,14 @@ void DescribedForm::build(const Beside& besideFn) {
       if (besideFn)
         if (QWidget* w = besideFn(f, page)) extras << w;
       FormGrid& grid = *grids[size_t(f.page)];
+      if (!f.headings.isEmpty()) grid.addHeading(f.headings);
       // A check box carries its caption itself.
       const QString caption = f.kind == FieldKind::Check ? QString() : f.caption;
       if (f.isWide())
         grid.addWide(caption, b.widget);
       else
         grid.add(caption, b.widget, beside(page, extras));
-      if (!f.isComputed() && f.kind != FieldKind::Label) order_ << b.widget;
+      if ((!f.isComputed() || f.chained) && f.kind != FieldKind::Label) order_ << b.widget;
       if (b.time) order_ << b.time;
     }
     watch(b);
@@ -372,6 +374,12 @@ void DescribedForm::setValue(const Box& b, const engine::Value& v) {
       QString text = engine::displayText(v, engine::ColumnType::Decimal);
       if (f.decimals >= 0 && !v.isNull() && v.typeId() != QMetaType::QString)
         text = QString::number(v.toDouble(), 'f', f.decimals);
+      if (f.minimumDecimals >= 0 && !text.isEmpty()) {
+        if (!text.contains(u'.')) text += u'.';
+        const int shown = int(text.size() - text.indexOf(u'.') - 1);
+        if (shown < f.minimumDecimals) text += QString(f.minimumDecimals - shown, u'0');
+        if (text.endsWith(u'.')) text.chop(1);
+      }
       static_cast<QLineEdit*>(b.widget)->setText(text);
       break;
     }
@@ -552,7 +560,9 @@ Record DescribedForm::record() const {
 
 QString DescribedForm::requiredText(const Box& b) const {
   const QString t = text(b.spec->column);
-  return b.spec->zeroIsEmpty && t == u'0' ? QString() : t;
+  // A count of only zeros is a count of none.
+  const bool zero = !t.isEmpty() && t.count(u'0') == t.size();
+  return b.spec->zeroIsEmpty && zero ? QString() : t;
 }
 
 // Whole numbers within their field's range, amounts within what a money

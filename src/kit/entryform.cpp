@@ -367,7 +367,7 @@ FormGrid::FormGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {
 void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
   const int row = slot_ / 2, col = (slot_ % 2) * 3;
   // Room for an identity card or licence number of 18 characters.
-  field->setMinimumWidth(std::max(field->minimumWidth(), 170));
+  field->setMinimumWidth(std::max(field->minimumWidth(), boxWidth_));
   grid_->addWidget(captionFor(field, caption, page_), row, col);
   if (extra) {
     auto* h = new QHBoxLayout;
@@ -386,6 +386,18 @@ void FormGrid::addWide(const QString& caption, QWidget* field) {
   const int row = slot_ / 2;
   grid_->addWidget(captionFor(field, caption, page_), row, 0);
   grid_->addWidget(field, row, 1, 1, 4);
+  slot_ += 2;
+}
+
+void FormGrid::addHeading(const QStringList& texts) {
+  if (slot_ % 2) ++slot_;
+  const int row = slot_ / 2;
+  for (int i = 0; i < texts.size() && i < 2; ++i) {
+    auto* l = new QLabel(texts[i], page_);
+    l->setObjectName(QStringLiteral("heading"));
+    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    grid_->addWidget(l, row, 1 + 3 * i);
+  }
   slot_ += 2;
 }
 

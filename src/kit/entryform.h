@@ -131,11 +131,17 @@ class FormGrid {
   // A field with its caption; extra (a small button) goes right of it.
   void add(const QString& caption, QWidget* field, QWidget* extra = nullptr);
   void addWide(const QString& caption, QWidget* field);
+  // A heading line on a row of its own: texts over the left and the right
+  // field column, bold blue.
+  void addHeading(const QStringList& texts);
   void finish();  // pushes the rows to the top
+  // The least width of a box in a pair (170 unless set).
+  void setBoxWidth(int width) { boxWidth_ = width; }
   QGridLayout* layout() const { return grid_; }
 
  private:
   QWidget* page_;
   QGridLayout* grid_;
   int slot_ = 0;
+  int boxWidth_ = 170;
 };

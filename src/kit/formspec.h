@@ -57,16 +57,25 @@ struct FieldSpec {
   Initial initial = Initial::Empty;
   QString initialText{};     // Initial::Fixed
   QString required{};        // "车牌号码" for "车牌号码不能为空！"; empty = optional
-  bool zeroIsEmpty = false;  // a required count of "0" counts as empty
+  bool zeroIsEmpty = false;  // a required count whose value is 0 ("0", "00") counts as empty
   bool inputMethod = false;  // takes the configured input method
   QString objectName{};      // the box's name; empty = the column
   QStringList choices{};     // FixedChoice
   QString listTable{}, listColumn{};  // LookupChoice
   int decimals = -1;                  // Decimal: shown with this many decimals when loaded
+  // Decimal: shown with at least this many decimals when loaded, more
+  // when the value has them (12.5 as "12.50", 12.345 as "12.345").
+  int minimumDecimals = -1;
   // A computed field is read-only, drawn red on light blue and filled by
   // the form's computation: Computed (money), or a whole number or decimal
   // described computed().
   bool computedValue = false;
+  // A computed field that still takes the focus and its place in the Enter
+  // chain (read-only).
+  bool chained = false;
+  // A heading line in the form grid above this field's row: texts over
+  // the boxes of the row's left and right field, bold blue.
+  QStringList headings{};
   bool nullableDate = false;  // Date: may be left empty (null)
   QString hint{};             // the box's tool tip
   // WholeNumber: the values accepted; by default what a 32-bit column holds.
@@ -119,6 +128,15 @@ struct FieldSpec {
   }
   FieldSpec computed() const {
     return with([](FieldSpec& f) { f.computedValue = true; });
+  }
+  FieldSpec inEnterChain() const {
+    return with([](FieldSpec& f) { f.chained = true; });
+  }
+  FieldSpec headedBy(const DescText& left, const DescText& right) const {
+    return with([&](FieldSpec& f) { f.headings = QStringList{left.text, right.text}; });
+  }
+  FieldSpec withAtLeastDecimals(int n) const {
+    return with([n](FieldSpec& f) { f.minimumDecimals = n; });
   }
   FieldSpec nullable() const {
     return with([](FieldSpec& f) { f.nullableDate = true; });
@@ -186,6 +204,9 @@ struct FormSpec {
   QString keyParam = QStringLiteral("bh");
   QStringList tabs;  // page captions; none = one page without tabs
   std::vector<FieldSpec> fields;
+  // The least width of a box in a pair; 0 = room for an 18-character
+  // number (the form grid's default).
+  int boxWidth = 0;
   QString saveCaption = QStringLiteral("保存");
   QString cancelCaption = QStringLiteral("取消");
   // Buttons between save and cancel; the window gives their actions

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/descriptions.h"
+#include "costs/descriptions.h"
 #include "kit/formspec.h"
 #include "platform/inputmethods.h"
 #include "records/descriptions.h"
@@ -14,12 +15,6 @@
 #include "warnings/descriptions.h"
 
 namespace {
-
-QStringList numbered(const QString& stem, int count) {
-  QStringList out;
-  for (int i = 1; i <= count; ++i) out << stem + QString::number(i);
-  return out;
-}
 
 QStringList names(std::initializer_list<const char*> list) {
   QStringList out;
@@ -32,16 +27,6 @@ QStringList names(std::initializer_list<const char*> list) {
 std::vector<InputFieldsOfWindow> windowsToBuild() {
   const QString remark = QStringLiteral("备注");
   return {
-      {"TrlfyForm", {remark}},
-      {"TwxfyForm", numbered(QStringLiteral("零件名称"), 10) + names({"经手人", "备注"})},
-      {"TxcfyForm", {remark}},
-      {"TylfyForm", names({"使用单位", "登记单位", "备注"})},
-      {"TnsfyForm", names({"使用单位", "登记单位", "备注"})},
-      {"TltfyForm", names({"轮胎型号", "备注"})},
-      {"TbxfyForm", names({"费用名称", "经手人", "备注"})},
-      {"TqtfyForm", names({"费用名称", "经手人", "备注"})},
-      {"TglfyForm", names({"交费地点", "经手人", "备注"})},
-      {"TpkfyForm", names({"名称", "备注"})},
       {"TccdjForm", names({"派车单号", "用车部门", "用车人", "随行人员", "目的地", "出车原因",
                            "出车里程", "出车备注"})},
       {"ThcdjForm", names({"出车天数", "停放位置", "回车备注"})},
@@ -57,7 +42,8 @@ std::vector<InputFieldsOfWindow> windowsToBuild() {
 
 const std::vector<const Descriptions*>& subsystemDescriptions() {
   static const std::vector<const Descriptions*> all = {
-      &app::descriptions(), &records::descriptions(), &warnings::descriptions()};
+      &app::descriptions(), &records::descriptions(), &warnings::descriptions(),
+      &costs::descriptions()};
   return all;
 }
 

@@ -4,6 +4,10 @@
 #include "app/login.h"
 #include "app/mainwindow.h"
 #include "app/vehiclepanel.h"
+#include "costs/costforms.h"
+#include "costs/costkinds.h"
+#include "costs/costswindows.h"
+#include "costs/fydj.h"
 #include "kit/kitwindows.h"
 #include "kit/photo.h"
 #include "records/clda.h"
@@ -24,6 +28,7 @@ Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
 
 Windows::~Windows() {
   // Later subsystems first: they may hold links to earlier ones.
+  costs_.reset();
   warnings_.reset();
   records_.reset();
   kit_.reset();
@@ -56,6 +61,14 @@ WarningsWindows& Windows::warnings() {
   return *warnings_;
 }
 
+CostsWindows& Windows::costs() {
+  if (!costs_) {
+    costs_ = std::make_unique<CostsWindows>(ctx);
+    takeInputMethod(*costs_);
+  }
+  return *costs_;
+}
+
 void Windows::takeInputMethod(const WindowSet& set) {
   QList<QObject*> windows;
   for (QObject* w : set.windows()) windows << w;
@@ -86,6 +99,10 @@ void Windows::link() {
   c.setAction(
       QStringLiteral("今日提醒"), [this] { warnings().mrtx->remindFromToolBar(); }, true);
   login->setAfterLogin([this] { warnings().mrtx->remindAtLogin(); });
+  for (const auto& kind : costs::costKinds())
+    c.setAction(kind.command, [this, code = kind.code] { costs().fydj->openType(code); });
+  c.setAction(
+      QStringLiteral("加油登记"), [this] { costs().rlfy->addFromMainWindow(); }, true);
 }
 
 QList<QObject*> Windows::all() const {
@@ -93,7 +110,8 @@ QList<QObject*> Windows::all() const {
   for (const WindowSet* set :
        {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(dialogsIfCreated()),
         static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get()),
-        static_cast<const WindowSet*>(warnings_.get())})
+        static_cast<const WindowSet*>(warnings_.get()),
+        static_cast<const WindowSet*>(costs_.get())})
     if (set)
       for (QObject* w : set->windows()) out << w;
   return out;

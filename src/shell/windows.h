@@ -10,6 +10,7 @@
 struct KitWindows;
 struct RecordsWindows;
 struct WarningsWindows;
+struct CostsWindows;
 
 // Every window of the program, kept until the process ends; the links
 // between subsystems are made here. The application core's windows are
@@ -23,6 +24,7 @@ struct Windows : AppWindows {
   KitWindows& kit();
   RecordsWindows& records();
   WarningsWindows& warnings();
+  CostsWindows& costs();
 
   // What the windows' creation reads, when it was left for later.
   void readCreationData();
@@ -42,5 +44,6 @@ struct Windows : AppWindows {
   std::unique_ptr<KitWindows> kit_;
   std::unique_ptr<RecordsWindows> records_;
   std::unique_ptr<WarningsWindows> warnings_;
+  std::unique_ptr<CostsWindows> costs_;
   QString inputMethod_;
 };

@@ -122,6 +122,7 @@ TEST_F(DescribedFormTest, MandatoryFieldsAreCheckedInFieldOrder) {
       {[] {}, "车牌号码不能为空！", "车牌号码"},
       {[&] { list("车牌号码")->setCurrentIndex(1); }, "数量不能为空！", "数量"},
       {[&] { edit("数量")->setText(QStringLiteral("0")); }, "数量不能为空！", "数量"},
+      {[&] { edit("数量")->setText(QStringLiteral("000")); }, "数量不能为空！", "数量"},
   };
   for (const auto& k : steps) {
     SCOPED_TRACE(k.message);
@@ -238,6 +239,65 @@ TEST_F(DescribedFormTest, EnterWalksTheInputsAndSkipsTheComputedTotal) {
     for (auto* l : window.findChildren<QLabel*>())
       if (l->buddy() == w) labelled = true;
     EXPECT_TRUE(labelled) << w->objectName().toStdString();
+  }
+}
+
+// A form of part lines under a heading line, with a total that is read-only
+// yet in the Enter chain, and a quantity shown with at least two decimals.
+TEST(DescribedFormLines, HeadingsAChainedTotalAndQuantitiesWithTheirDigits) {
+  testsupport::TestApp app;
+  FormSpec s;
+  s.table = QStringLiteral("维修费用");
+  s.fields = {field("日期", "rq", FieldKind::Date),
+              describeField("零件名称1", "", "ljmc1").headedBy("零件名称", "金    额"),
+              describeField("金额1", "", "je1", FieldKind::Money),
+              field("工时费", "gsf", FieldKind::Money),
+              field("合计", "hj", FieldKind::Computed).inEnterChain(),
+              field("备注", "bz", FieldKind::Remark)};
+  QDialog d;
+  DescribedForm f(app.ctx, s, &d);
+  d.show();
+  // The heading line stands over the line's two boxes, in bold blue.
+  const auto headings = d.findChildren<QLabel*>(QStringLiteral("heading"));
+  ASSERT_EQ(headings.size(), 2);
+  EXPECT_EQ(headings[0]->text(), QStringLiteral("零件名称"));
+  EXPECT_EQ(headings[1]->text(), QStringLiteral("金    额"));
+  for (int i = 0; i < 2; ++i) {
+    QWidget* box = f.field(i == 0 ? QStringLiteral("零件名称1") : QStringLiteral("金额1"));
+    EXPECT_EQ(headings[i]->geometry().left(), box->geometry().left());
+    EXPECT_LT(headings[i]->geometry().bottom(), box->geometry().top());
+    EXPECT_TRUE(headings[i]->styleSheet().contains(QStringLiteral("bold")));
+    EXPECT_TRUE(headings[i]->styleSheet().contains(QStringLiteral("blue")));
+  }
+  QStringList names;
+  for (QWidget* w : f.enterOrder()) names << w->objectName();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("日期"), QStringLiteral("零件名称1"),
+                                QStringLiteral("金额1"), QStringLiteral("工时费"),
+                                QStringLiteral("合计"), QStringLiteral("备注")}));
+  auto* total = qobject_cast<QLineEdit*>(f.field(QStringLiteral("合计")));
+  EXPECT_TRUE(total->isReadOnly());
+  EXPECT_NE(total->focusPolicy(), Qt::NoFocus);
+  // Boxes in pairs take the kit's least width unless the form gives one.
+  EXPECT_EQ(total->minimumWidth(), 170);
+  s.boxWidth = 120;
+  QDialog narrow;
+  DescribedForm n(app.ctx, s, &narrow);
+  EXPECT_EQ(n.field(QStringLiteral("合计"))->minimumWidth(), 120);
+
+  FormSpec q;
+  q.table = QStringLiteral("燃料费用");
+  q.fields = {field("用油量", "yyl", FieldKind::Decimal).withAtLeastDecimals(2)};
+  QDialog d2;
+  DescribedForm fuel(app.ctx, q, &d2);
+  const struct {
+    engine::Value stored;
+    const char* shown;
+  } cases[] = {{12.5, "12.50"}, {12.345, "12.345"},    {qint64(40), "40.00"},
+               {0.0, "0.00"},   {engine::Value(), ""}, {QStringLiteral("7.1"), "7.10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fuel.setRecord({{QStringLiteral("用油量"), c.stored}});
+    EXPECT_EQ(fuel.text(QStringLiteral("用油量")), QString::fromUtf8(c.shown));
   }
 }
 

@@ -2,6 +2,9 @@
 // every command does something the user sees.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
+
 #include "app/mainwindow.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
@@ -16,7 +19,12 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
   } cases[] = {{"车辆档案", false, "车辆档案"},         {"驾驶人员", false, "驾驶人员"},
                {"操作权限", false, "操作人员权限设置"}, {"更改密码", true, "更改密码"},
                {"用户信息", true, "用户信息设置"},      {"重新登陆", true, "重新登陆"},
-               {"设置输入法", false, "设置输入法"}};
+               {"设置输入法", false, "设置输入法"},     {"维修费用", false, "维修费用"},
+               {"加油费用", false, "加油费用"},         {"洗车费用", false, "洗车费用"},
+               {"养路费用", false, "养路费用"},         {"轮胎费用", false, "轮胎费用"},
+               {"保险费用", false, "保险费用"},         {"年审费用", false, "年审费用"},
+               {"过路费用", false, "过路费用"},         {"蓬靠费用", false, "蓬靠费用"},
+               {"其它费用", false, "其它费用"},         {"加油登记", true, "加油费用"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -49,15 +57,11 @@ TEST(Commands, ARefusedRegisterCommandOpensNothing) {
 TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
   const QString notYet = QStringLiteral("此功能尚未完成。");
   const QStringList menuNotBuilt = {
-      QStringLiteral("维修费用"), QStringLiteral("加油费用"), QStringLiteral("洗车费用"),
-      QStringLiteral("养路费用"), QStringLiteral("轮胎费用"), QStringLiteral("保险费用"),
-      QStringLiteral("年审费用"), QStringLiteral("过路费用"), QStringLiteral("蓬靠费用"),
-      QStringLiteral("其它费用"), QStringLiteral("费用合计"), QStringLiteral("出车登记"),
-      QStringLiteral("回车登记"), QStringLiteral("维修登记"), QStringLiteral("维修取车"),
-      QStringLiteral("违章登记"), QStringLiteral("事故登记"), QStringLiteral("数据备份"),
-      QStringLiteral("数据恢复"), QStringLiteral("数据压缩"), QStringLiteral("数据清理")};
-  const QStringList toolBarNotBuilt = {QStringLiteral("出车登记"), QStringLiteral("加油登记"),
-                                       QStringLiteral("维修登记")};
+      QStringLiteral("费用合计"), QStringLiteral("出车登记"), QStringLiteral("回车登记"),
+      QStringLiteral("维修登记"), QStringLiteral("维修取车"), QStringLiteral("违章登记"),
+      QStringLiteral("事故登记"), QStringLiteral("数据备份"), QStringLiteral("数据恢复"),
+      QStringLiteral("数据压缩"), QStringLiteral("数据清理")};
+  const QStringList toolBarNotBuilt = {QStringLiteral("出车登记"), QStringLiteral("维修登记")};
   testsupport::WindowsApp app;
   Windows& w = app.windows();
   app.session.setSignedInOperator(QStringLiteral("超级用户"));
@@ -82,6 +86,40 @@ TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
   }
   EXPECT_EQ(walked, int(w.main->commands().commands().size()));
   EXPECT_GT(walked, 30);
+}
+
+// The cost commands pass the gate with their own function name; the
+// fuel button with "加油费用", and its save is confirmed.
+TEST(Commands, CostCommandsAreGatedByTheirFunctionNames) {
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.exec(QStringLiteral("insert into [操作人员] values('张三','x')"));
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1')"));
+  app.session.setSignedInOperator(QStringLiteral("张三"));
+  const struct {
+    const char* caption;
+    bool toolBar;
+    const char* refusal;
+  } cases[] = {{"维修费用", false, "对不起，您无权进行维修费用操作！"},
+               {"其它费用", false, "对不起，您无权进行其它费用操作！"},
+               {"加油登记", true, "对不起，您无权进行加油费用操作！"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.caption);
+    w.main->runCommand(QString::fromUtf8(k.caption), k.toolBar);
+    EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
+    EXPECT_EQ(app.doubles.messages.lastText(), QString::fromUtf8(k.refusal));
+  }
+  app.session.setSignedInOperator(QStringLiteral("超级用户"));
+  app.doubles.messages.clear();
+  app.doubles.modal.then([](QDialog* d) {
+    auto* plate = d->findChild<QComboBox*>(QStringLiteral("车牌号码"));
+    plate->setCurrentIndex(0);
+    d->findChild<QPushButton*>(QStringLiteral("确定"))->click();
+  });
+  w.main->runCommand(QStringLiteral("加油登记"), true);
+  EXPECT_EQ(app.doubles.messages.texts(), QStringList{QStringLiteral("加油费用保存成功！")});
+  EXPECT_EQ(app.count(QStringLiteral("燃料费用")), 1);
+  EXPECT_FALSE(app.dm.ADODS_rlfy.isOpen());
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDialog>
+
+#include "kit/context.h"
+#include "kit/describedform.h"
+#include "kit/links.h"
+
+class RegisterWindow;
+
+namespace costs {
+struct CostKind;
+}
+
+// A cost entry form: the described form of its cost kind, with the kind's
+// computed total followed on every change of its inputs and put right
+// again at save, and for a count × unit price the count that becomes 1
+// when left empty.
+class CostForm : public QDialog, public RecordForm {
+  Q_OBJECT
+
+ public:
+  CostForm(AppContext& ctx, int code, QWidget* parent = nullptr);
+
+  const costs::CostKind& kind() const { return kind_; }
+  DescribedForm& form() { return form_; }
+
+  void prepareAdd(CallerMode mode = CallerMode::Register) override { form_.prepareAdd(mode); }
+  void prepareChange(const Record& row, CallerMode mode = CallerMode::Register) override {
+    form_.prepareChange(row, mode);
+  }
+  void showForm() override { form_.showForm(); }
+  void setRegister(RegisterWindow* reg) { form_.setRegister(reg); }
+  QWidget* field(const QString& column) const { return form_.field(column); }
+
+ protected:
+  const costs::CostKind& kind_;
+  DescribedForm form_;
+};
+
+// The ten entry forms, in the program's order.
+class TwxfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TwxfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+
+// The fuel form: also opened from the main window's tool bar.
+class TrlfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TrlfyForm(AppContext& ctx, QWidget* parent = nullptr);
+  // "加油登记": a new refuelling, confirmed with a message after its save.
+  void addFromMainWindow();
+};
+
+// The other eight: a cost kind's form and nothing more.
+class TxcfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TxcfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TylfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TylfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TltfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TltfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TbxfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TbxfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TnsfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TnsfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TglfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TglfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TpkfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TpkfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+class TqtfyForm final : public CostForm {
+  Q_OBJECT
+ public:
+  explicit TqtfyForm(AppContext& ctx, QWidget* parent = nullptr);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kit/context.h"
+#include "kit/windowset.h"
+
+class TfydjForm;
+class TwxfyForm;
+class TrlfyForm;
+class TxcfyForm;
+class TylfyForm;
+class TltfyForm;
+class TbxfyForm;
+class TnsfyForm;
+class TglfyForm;
+class TpkfyForm;
+class TqtfyForm;
+class CostForm;
+
+// The windows of the cost management, created once in the program's order
+// and linked among themselves: the register to the ten entry forms, each
+// form to the register.
+struct CostsWindows : WindowSet {
+  explicit CostsWindows(AppContext& ctx);
+
+  TfydjForm* fydj = nullptr;
+  TwxfyForm* wxfy = nullptr;
+  TrlfyForm* rlfy = nullptr;
+  TxcfyForm* xcfy = nullptr;
+  TylfyForm* ylfy = nullptr;
+  TltfyForm* ltfy = nullptr;
+  TbxfyForm* bxfy = nullptr;
+  TnsfyForm* nsfy = nullptr;
+  TglfyForm* glfy = nullptr;
+  TpkfyForm* pkfy = nullptr;
+  TqtfyForm* qtfy = nullptr;
+
+  // The entry form of a cost type from 1 to 10.
+  CostForm* form(int code) const;
+};
