@@ -58,7 +58,8 @@ TglsdjszForm::TglsdjszForm(AppContext& ctx, QWidget* parent)
 }
 
 // The start reading is the end reading of the vehicle's latest registration
-// on or before the date; when changing a registration it is typed.
+// on or before the date (of two on one date, the later entered); when
+// changing a registration it is typed.
 void TglsdjszForm::deriveStartReading() {
   form_.setValue(kStart, QStringLiteral("0"));
   const QString plate = form_.text(QStringLiteral("车牌号码"));
@@ -66,7 +67,7 @@ void TglsdjszForm::deriveStartReading() {
   const engine::Value latest =
       lookupValue(ctx_.dm,
                   QStringLiteral("select [月末里程数] from [公里数登记] where [车牌号码]=:cphm and "
-                                 "[登记日期]<=:djrq order by [登记日期] DESC"),
+                                 "[登记日期]<=:djrq order by [登记日期] DESC, [编号] DESC"),
                   {{QStringLiteral("cphm"), plate},
                    {QStringLiteral("djrq"), form_.value(QStringLiteral("登记日期"))}});
   if (!latest.isNull()) form_.setValue(kStart, QString::number(latest.toLongLong()));

@@ -62,6 +62,8 @@ class MileageTest : public testsupport::WindowsTest {
 TEST_F(MileageTest, TheStartReadingFollowsTheLatestRegistrationOnOrBeforeTheDate) {
   registration("2026-03-01", "京A1", 0, 1200);
   registration("2026-04-01", "京A1", 1200, 1500);
+  registration("2026-05-01", "沪B2", 0, 900);
+  registration("2026-05-01", "沪B2", 900, 700);  // entered later the same day
   form()->prepareAdd();
   EXPECT_EQ(box("月初里程数")->toolTip(),
             QStringLiteral("月初里程数由系统自动产生，请尽量不要更改！"));
@@ -72,7 +74,8 @@ TEST_F(MileageTest, TheStartReadingFollowsTheLatestRegistrationOnOrBeforeTheDate
   } cases[] = {
       {QDate(2026, 3, 15), "京A1", "1200"}, {QDate(2026, 4, 1), "京A1", "1500"},
       {QDate(2026, 5, 9), "京A1", "1500"},  {QDate(2026, 2, 28), "京A1", "0"},
-      {QDate(2026, 5, 9), "沪B2", "0"},     {QDate(2026, 3, 1), "京A1", "1200"},
+      {QDate(2026, 4, 30), "沪B2", "0"},    {QDate(2026, 3, 1), "京A1", "1200"},
+      {QDate(2026, 4, 2), "京A1", "1500"},  {QDate(2026, 5, 1), "沪B2", "700"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date.toString().toStdString() + c.plate);
@@ -166,6 +169,34 @@ TEST_F(MileageTest, TheQueryRowPutsThePlateFirstAndThePrintedTotalIsTheShownRows
     EXPECT_EQ(sums, (QStringList{QStringLiteral("里程合计："), QStringLiteral("175")}));
     EXPECT_EQ(r.pages.front().items.front().text, QStringLiteral("车辆里程登记表"));
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A write the file refuses: the engine's text, the form stays open and the
+// register still lists its rows.
+TEST_F(MileageTest, ARefusedWriteKeepsTheRegisterListing) {
+  registration("2026-12-02", "京A1", 0, 100);
+  app.exec(
+      QStringLiteral("create trigger refuse before insert on [公里数登记] "
+                     "begin select raise(abort, 'refused by the fixture'); end"));
+  inRegister([&] {
+    inForm("增加登记", [&] {
+      choose("京A1");
+      box("月末里程数")->setText(QStringLiteral("300"));
+      clickSave();
+      EXPECT_TRUE(form()->isVisible());
+      EXPECT_TRUE(
+          app.doubles.messages.lastText().contains(QStringLiteral("refused by the fixture")));
+      EXPECT_EQ(app.doubles.messages.shown.last().icon, platform::Icon::Error);
+      form()->reject();
+    });
+    EXPECT_TRUE(reg()->dataset().isOpen());
+    EXPECT_EQ(reg()->grid()->model()->rowCount(), 1);
+  });
+  EXPECT_EQ(app.count(QStringLiteral("公里数登记")), 1);
 }
 
 }  // namespace
