@@ -77,6 +77,7 @@ CostKind kindOf(Row row) {
   s.table = QString::fromUtf8(row.table);
   s.dataset = row.dataset;
   s.saveCaption = QStringLiteral("确定");
+  s.boxWidth = 120;  // boxes of the designed width, so that the form keeps its size
   s.fields = {
       describeField("日期", "日    期：", "rq", FieldKind::Date).startingAs(Initial::Today),
       describeField("车牌号码", "车牌号码：", "cphm", FieldKind::PlateList).requiredAs("车牌号码")};
