@@ -34,11 +34,6 @@ FieldSpec total(const char* column, const char* caption, const char* param) {
   return describeField(column, caption, param, FieldKind::Computed).startingAs(Initial::Zero);
 }
 
-// Widths of the register's columns: the hidden key, then by column.
-QVector<int> widths(std::initializer_list<int> w) {
-  return QVector<int>(w);
-}
-
 struct Row {
   int code;
   const char* command;
@@ -77,6 +72,7 @@ CostKind kindOf(Row row) {
   s.table = QString::fromUtf8(row.table);
   s.dataset = row.dataset;
   s.saveCaption = QStringLiteral("确定");
+  s.boxWidth = 120;  // boxes of the designed width, so that the form keeps its size
   s.fields = {
       describeField("日期", "日    期：", "rq", FieldKind::Date).startingAs(Initial::Today),
       describeField("车牌号码", "车牌号码：", "cphm", FieldKind::PlateList).requiredAs("车牌号码")};
@@ -113,15 +109,11 @@ QStringList repairAmounts() {
   return out;
 }
 
-TotalRule product() {
+// Shape A: 合计金额 = 单价金额 × the count.
+TotalRule productOf(const char* count) {
   return {TotalRule::Kind::Product,
           QStringLiteral("合计金额"),
-          {QStringLiteral("单价金额"), QString()}};
-}
-TotalRule productOf(const char* count) {
-  TotalRule r = product();
-  r.inputs[1] = QString::fromUtf8(count);
-  return r;
+          {QStringLiteral("单价金额"), QString::fromUtf8(count)}};
 }
 
 const QSize kShapeA(438, 254), kShapeB(438, 291), kShapeC(438, 254);
@@ -133,9 +125,10 @@ std::vector<CostKind> build() {
     w << 120;
     return w;
   }();
-  const QVector<int> narrow = widths({0, 100, 100, 100, 100, 100, 150});
-  const QVector<int> shapeB = widths({0, 100, 100, 120, 120, 100, 120});
-  const QVector<int> shapeA = widths({0, 100, 100, 100, 70, 90, 90, 120});
+  // The register's column widths, the hidden key first.
+  const QVector<int> narrow = {0, 100, 100, 100, 100, 100, 150};
+  const QVector<int> shapeB = {0, 100, 100, 120, 120, 100, 120};
+  const QVector<int> shapeA = {0, 100, 100, 100, 70, 90, 90, 120};
   // Shape B: two texts and an amount, each across the form.
   auto shapeBFields = [] {
     return std::vector<FieldSpec>{text("使用单位", "使用单位：", "sydw").across(),
@@ -169,7 +162,7 @@ std::vector<CostKind> build() {
        &TrlfyForm::staticMetaObject,
        "TrlfyreportForm",
        "加油费用统计表",
-       widths({0, 100, 100, 100, 100, 200}),
+       QVector<int>{0, 100, 100, 100, 100, 200},
        QSize(438, 216),
        {amount("金额", "金    额：", "je"),
         describeField("用油量", "用 油 量：", "yyl", FieldKind::Decimal).withAtLeastDecimals(2)},

@@ -179,7 +179,10 @@ TEST_F(CostRegisterTest, SwitchingTypesShowsTheNewTypeWithItsOwnRangeAndTheOldFi
     reg()->close();  // the title-bar close
   });
   expectAllClosedAndUnfiltered();
+  // The plate list is read again at every opening.
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('新D4')"));
   inRegister(5, [&] {
+    EXPECT_EQ(reg()->plateList()->itemText(4), QStringLiteral("新D4"));
     EXPECT_EQ(reg()->windowTitle(), QStringLiteral("轮胎费用"));
     EXPECT_EQ(reg()->startDate()->date(), QDate(2026, 12, 1));
     EXPECT_EQ(reg()->plateList()->currentIndex(), 0);

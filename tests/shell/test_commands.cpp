@@ -99,15 +99,19 @@ TEST(Commands, CostCommandsAreGatedByTheirFunctionNames) {
   const struct {
     const char* caption;
     bool toolBar;
-    const char* refusal;
-  } cases[] = {{"维修费用", false, "对不起，您无权进行维修费用操作！"},
-               {"其它费用", false, "对不起，您无权进行其它费用操作！"},
-               {"加油登记", true, "对不起，您无权进行加油费用操作！"}};
+    const char* function;
+  } cases[] = {{"维修费用", false, "维修费用"}, {"加油费用", false, "加油费用"},
+               {"洗车费用", false, "洗车费用"}, {"养路费用", false, "养路费用"},
+               {"轮胎费用", false, "轮胎费用"}, {"保险费用", false, "保险费用"},
+               {"年审费用", false, "年审费用"}, {"过路费用", false, "过路费用"},
+               {"蓬靠费用", false, "蓬靠费用"}, {"其它费用", false, "其它费用"},
+               {"加油登记", true, "加油费用"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     w.main->runCommand(QString::fromUtf8(k.caption), k.toolBar);
     EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
-    EXPECT_EQ(app.doubles.messages.lastText(), QString::fromUtf8(k.refusal));
+    EXPECT_EQ(app.doubles.messages.lastText(),
+              QStringLiteral("对不起，您无权进行%1操作！").arg(QString::fromUtf8(k.function)));
   }
   app.session.setSignedInOperator(QStringLiteral("超级用户"));
   app.doubles.messages.clear();

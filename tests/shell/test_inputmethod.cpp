@@ -114,6 +114,7 @@ TEST_F(InputMethodTest, EveryListedFieldOfACreatedWindowExists) {
   app.windows().dialogs();
   app.windows().kit();
   app.windows().records();
+  app.windows().costs();
   int windowsChecked = 0;
   for (const auto& entry : inputMethodFields()) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
