@@ -1,6 +1,11 @@
 // Every wired command of the main window reaches its window, after the gate.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/login.h"
 #include "app/mainwindow.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
@@ -15,7 +20,8 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
   } cases[] = {{"车辆档案", false, "车辆档案"},         {"驾驶人员", false, "驾驶人员"},
                {"操作权限", false, "操作人员权限设置"}, {"更改密码", true, "更改密码"},
                {"用户信息", true, "用户信息设置"},      {"重新登陆", true, "重新登陆"},
-               {"设置输入法", false, "设置输入法"}};
+               {"设置输入法", false, "设置输入法"},     {"车辆预警", false, "车辆预警"},
+               {"今日提醒", true, "每日提醒"},          {"预警设置", true, "预警类型设置"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -40,6 +46,31 @@ TEST(Commands, ARefusedRegisterCommandOpensNothing) {
   EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
   EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行车辆档案操作！"));
   EXPECT_FALSE(app.dm.ADODS_clda.isOpen());
+  w.main->runCommand(QStringLiteral("车辆预警"));
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行车辆预警操作！"));
+  EXPECT_FALSE(app.dm.ADODS_clyj.isOpen());
+  // The reminder commands pass no gate.
+  app.doubles.modal.then([](QDialog*) {});
+  w.main->runCommand(QStringLiteral("今日提醒"), true);
+  EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("每日提醒")});
+}
+
+// A login shows the daily reminders once the main window is on screen.
+TEST(Commands, LoginShowsTheDueRemindersOverTheMainWindow) {
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.exec(QStringLiteral("insert into [车辆预警] ([车牌号码],[提醒时间]) values('京A1',:d)"),
+           {{QStringLiteral("d"), QDate(2026, 12, 17)}});
+  w.login->show();
+  w.login->passwordBox()->setText(QStringLiteral("9735"));
+  bool mainShown = false;
+  app.doubles.modal.then([&](QDialog*) { mainShown = w.main->isVisible(); });
+  QTest::mouseClick(w.login->loginButton(), Qt::LeftButton);
+  EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("每日提醒")});
+  EXPECT_TRUE(mainShown);
+  EXPECT_EQ(app.count(QStringLiteral("每日提醒")), 1);
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+      << app.doubles.messages.lastText().toStdString();
 }
 
 }  // namespace
