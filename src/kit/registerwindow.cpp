@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "kit/choices.h"
 #include "kit/entryform.h"
@@ -88,16 +89,20 @@ void RegisterWindow::buildToolBar() {
 void RegisterWindow::buildExtraButtons() {
   qDeleteAll(extraButtons_);
   extraButtons_.clear();
+  int x = 16 + 80 * int(buttons_.size());
   for (int i = 0; i < desc_.extraButtons.size(); ++i) {
     const ExtraButton& e = desc_.extraButtons[i];
     auto* b = new QToolButton(toolPanel_);
     b->setText(e.caption);
     b->setObjectName(e.caption);
-    b->setIcon(registerButtonIcon(e.caption));
+    b->setIcon(e.icon.isNull() ? registerButtonIcon(e.caption) : e.icon);
     b->setIconSize(QSize(36, 36));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setGeometry(16 + 80 * int(buttons_.size() + i), 6, 73, 60);
+    // The shared buttons' width, or more for a long caption.
+    const int width = std::max(73, b->sizeHint().width());
+    b->setGeometry(x, 6, width, 60);
+    x += width + 7;
     b->show();
     auto action = e.action;
     connect(b, &QToolButton::clicked, this,

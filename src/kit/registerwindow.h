@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QStringList>
 #include <QVector>
 #include <functional>
@@ -30,10 +31,12 @@ struct QueryList {
   std::function<QStringList(TtovikDMForm&)> values;
 };
 
-// A tool bar button after the six shared ones.
+// A tool bar button after the six shared ones, as wide as its caption
+// needs.
 struct ExtraButton {
   QString caption;
   std::function<void(RegisterWindow&)> action;
+  QIcon icon{};  // none: a tile with the caption's first character
 };
 
 // What distinguishes one register from another: its dataset, its query row,

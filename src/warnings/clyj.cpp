@@ -1,6 +1,7 @@
 #include "warnings/clyj.h"
 
 #include "kit/choices.h"
+#include "kit/registericons.h"
 #include "warnings/yjlxsz.h"
 
 RegisterDescriptor warningRegister() {
@@ -17,10 +18,12 @@ RegisterDescriptor warningRegister() {
                    }}};
   d.queryOrder = {RegisterDescriptor::QueryPart::Lists, RegisterDescriptor::QueryPart::Plate,
                   RegisterDescriptor::QueryPart::Dates};
-  d.extraButtons = {{QStringLiteral("预警类型设置"), [](RegisterWindow& w) {
+  d.extraButtons = {{QStringLiteral("预警类型设置"),
+                     [](RegisterWindow& w) {
                        if (TyjlxszForm* types = static_cast<TclyjForm&>(w).typesWindow())
                          types->openWindow();
-                     }}};
+                     },
+                     tileIcon(QStringLiteral("⚙"), QColor(245, 124, 0))}};
   return d;
 }
 

@@ -28,6 +28,8 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
   platform::centreOnScreen(this);
   resize(560, 320);
   grid_->setObjectName(QStringLiteral("每日提醒"));
+  grid_->setAccessibleName(QStringLiteral("每日提醒"));
+  icon_->setAccessibleName(QStringLiteral("提醒"));
   daily_->setObjectName(QStringLiteral("每日提醒窗口"));
 
   auto* strip = new QFrame(this);

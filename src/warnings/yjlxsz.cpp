@@ -41,6 +41,7 @@ TyjlxszForm::TyjlxszForm(AppContext& ctx, QWidget* parent)
   platform::centreOnScreen(this);
   resize(300, 380);
   grid_->setObjectName(QStringLiteral("预警类型"));
+  grid_->setAccessibleName(QStringLiteral("预警类型"));
   advance_->setObjectName(QStringLiteral("提前提醒"));
   advance_->setText(QStringLiteral("1"));
   advance_->setMaximumWidth(60);

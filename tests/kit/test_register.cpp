@@ -206,7 +206,8 @@ TEST_F(RegisterTest, AnotherDescriptorAtEachOpeningBringsItsOwnQueryRowAndButton
                             QStringLiteral("驾驶员"),
                             [](TtovikDMForm& dm) { return driverNames(dm); }}};
   int extra = 0;
-  violations.extraButtons = {{QStringLiteral("统计"), [&](RegisterWindow&) { ++extra; }}};
+  violations.extraButtons = {{QStringLiteral("统计"), [&](RegisterWindow&) { ++extra; }},
+                             {QStringLiteral("预警类型设置"), [](RegisterWindow&) {}}};
 
   RegisterWindow w(app.ctx, dispatches());
   w.openRegister();  // no step: recorded and closed at once
@@ -230,6 +231,12 @@ TEST_F(RegisterTest, AnotherDescriptorAtEachOpeningBringsItsOwnQueryRowAndButton
     ASSERT_NE(b, nullptr);
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(extra, 1);
+    // A long caption shows whole, after the short one.
+    QToolButton* wide = w.findChild<QToolButton*>(QStringLiteral("预警类型设置"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_GE(wide->width(), wide->fontMetrics().horizontalAdvance(wide->text()));
+    EXPECT_GE(wide->x(), b->x() + b->width());
+    EXPECT_EQ(b->width(), w.button(QStringLiteral("退出"))->width());
     w.close();
   });
   w.openRegister(violations);

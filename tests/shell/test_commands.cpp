@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include "app/login.h"
 #include "app/mainwindow.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
@@ -24,7 +27,9 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
                {"养路费用", false, "养路费用"},         {"轮胎费用", false, "轮胎费用"},
                {"保险费用", false, "保险费用"},         {"年审费用", false, "年审费用"},
                {"过路费用", false, "过路费用"},         {"蓬靠费用", false, "蓬靠费用"},
-               {"其它费用", false, "其它费用"},         {"加油登记", true, "加油费用"}};
+               {"其它费用", false, "其它费用"},         {"加油登记", true, "加油费用"},
+               {"车辆预警", false, "车辆预警"},         {"今日提醒", true, "每日提醒"},
+               {"预警设置", true, "预警类型设置"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -49,6 +54,31 @@ TEST(Commands, ARefusedRegisterCommandOpensNothing) {
   EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
   EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行车辆档案操作！"));
   EXPECT_FALSE(app.dm.ADODS_clda.isOpen());
+  w.main->runCommand(QStringLiteral("车辆预警"));
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行车辆预警操作！"));
+  EXPECT_FALSE(app.dm.ADODS_clyj.isOpen());
+  // The reminder commands pass no gate.
+  app.doubles.modal.then([](QDialog*) {});
+  w.main->runCommand(QStringLiteral("今日提醒"), true);
+  EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("每日提醒")});
+}
+
+// A login shows the daily reminders once the main window is on screen.
+TEST(Commands, LoginShowsTheDueRemindersOverTheMainWindow) {
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.exec(QStringLiteral("insert into [车辆预警] ([车牌号码],[提醒时间]) values('京A1',:d)"),
+           {{QStringLiteral("d"), QDate(2026, 12, 17)}});
+  w.login->show();
+  w.login->passwordBox()->setText(QStringLiteral("9735"));
+  bool mainShown = false;
+  app.doubles.modal.then([&](QDialog*) { mainShown = w.main->isVisible(); });
+  QTest::mouseClick(w.login->loginButton(), Qt::LeftButton);
+  EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("每日提醒")});
+  EXPECT_TRUE(mainShown);
+  EXPECT_EQ(app.count(QStringLiteral("每日提醒")), 1);
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+      << app.doubles.messages.lastText().toStdString();
 }
 
 // The commands whose windows are not built yet: each says so. A command

@@ -30,6 +30,11 @@
 #include "records/xzcl.h"
 #include "reports/mypreview.h"
 #include "shell/shell_fixture.h"
+#include "warnings/clyj.h"
+#include "warnings/clyjsz.h"
+#include "warnings/mrtx.h"
+#include "warnings/warningswindows.h"
+#include "warnings/yjlxsz.h"
 
 namespace {
 
@@ -69,6 +74,10 @@ TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
       {"picker", [](Windows& w) { return w.records().xzcl; }, Kind::Fixed},
       {"vehicle register", [](Windows& w) { return w.records().clda; }, Kind::Maximisable},
       {"driver register", [](Windows& w) { return w.records().jsry; }, Kind::Maximisable},
+      {"warning types", [](Windows& w) { return w.warnings().yjlxsz; }, Kind::Fixed},
+      {"warning form", [](Windows& w) { return w.warnings().clyjsz; }, Kind::Fixed},
+      {"daily reminders", [](Windows& w) { return w.warnings().mrtx; }, Kind::Fixed},
+      {"warnings register", [](Windows& w) { return w.warnings().clyj; }, Kind::Maximisable},
       {"preview", [](Windows& w) { return w.kit().preview; }, Kind::Resizable},
   };
   for (const Case& c : cases) {
