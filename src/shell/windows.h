@@ -9,6 +9,7 @@
 
 struct KitWindows;
 struct RecordsWindows;
+struct OperationsWindows;
 
 // Every window of the program, kept until the process ends; the links
 // between subsystems are made here. The application core's windows are
@@ -21,6 +22,7 @@ struct Windows : AppWindows {
 
   KitWindows& kit();
   RecordsWindows& records();
+  OperationsWindows& operations();
 
   // What the windows' creation reads, when it was left for later.
   void readCreationData();
@@ -39,5 +41,6 @@ struct Windows : AppWindows {
 
   std::unique_ptr<KitWindows> kit_;
   std::unique_ptr<RecordsWindows> records_;
+  std::unique_ptr<OperationsWindows> operations_;
   QString inputMethod_;
 };

@@ -15,7 +15,10 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
   } cases[] = {{"车辆档案", false, "车辆档案"},         {"驾驶人员", false, "驾驶人员"},
                {"操作权限", false, "操作人员权限设置"}, {"更改密码", true, "更改密码"},
                {"用户信息", true, "用户信息设置"},      {"重新登陆", true, "重新登陆"},
-               {"设置输入法", false, "设置输入法"}};
+               {"设置输入法", false, "设置输入法"},     {"出车登记", false, "出车记录"},
+               {"出车登记", true, "出车登记"},          {"回车登记", false, "回车记录"},
+               {"维修登记", false, "维修登记"},         {"维修登记", true, "维修登记"},
+               {"维修取车", false, "维修取车"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
