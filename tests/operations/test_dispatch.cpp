@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTimeEdit>
 
 #include "kit/entryform.h"
@@ -211,7 +213,19 @@ TEST_F(DispatchTest, TheSlipShowsTheUnsavedValuesAndWritesNothing) {
     set("目的地", QStringLiteral(" 机场 "));
     set("出车里程", QStringLiteral("1234"));
     form()->timeBox(QStringLiteral("出车时间"))->setTime(QTime(7, 45, 0));
-    app.doubles.modal.then([&](QDialog* d) { shown = qobject_cast<TMavoPreview*>(d)->report(); });
+    app.doubles.modal.then([&](QDialog* d) {
+      auto* preview = qobject_cast<TMavoPreview*>(d);
+      shown = preview->report();
+      // The printer and its set-up keep the slip's paper.
+      app.doubles.printer.answer = true;
+      click(preview->button(QStringLiteral("打印机和页面设置")));
+      EXPECT_EQ(app.doubles.printer.asked, 1);
+      const QSizeF paper =
+          preview->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
+      EXPECT_NEAR(paper.width(), 210, 0.5);
+      EXPECT_NEAR(paper.height(), 149, 0.5);
+      EXPECT_EQ(preview->report().paperMm, QSizeF(210, 149));
+    });
     click(form()->slipButton());
     EXPECT_TRUE(form()->isVisible());
   });
