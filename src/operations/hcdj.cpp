@@ -153,8 +153,10 @@ bool ThcdjForm::lookUp() {
 // and never negative.
 bool ThcdjForm::check(Record& r) {
   if (form_.adding()) {
-    if (!found_ && !lookUp()) return false;
-    if (!lookupEqualText(ctx_.dm, kReturns, kSlip, kSlip, form_.text(kSlip)).isNull()) {
+    // The lookup checks for an earlier return itself.
+    if (!found_) {
+      if (!lookUp()) return false;
+    } else if (!lookupEqualText(ctx_.dm, kReturns, kSlip, kSlip, form_.text(kSlip)).isNull()) {
       platform::errorBox(this, QStringLiteral("该派车单已经回车登记，不能重复登记！"));
       return false;
     }

@@ -77,8 +77,8 @@ void addValue(std::vector<FixedItem>& items, const QRectF& cell, const QString& 
 
 }  // namespace
 
-TpcdreportForm::TpcdreportForm(AppContext& ctx)
-    : ctx_(ctx), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+TpcdreportForm::TpcdreportForm(AppContext&)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 TpcdreportForm::~TpcdreportForm() = default;
 

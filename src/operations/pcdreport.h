@@ -38,7 +38,6 @@ class TpcdreportForm : public QObject {
   static constexpr double kLabelWidthMm = 21.2;
 
  private:
-  AppContext& ctx_;
   // The printer set-up chosen in earlier previews of the slip.
   std::unique_ptr<QPrinter> printer_;
 };

@@ -198,9 +198,11 @@ TEST_F(DispatchTest, ChangingKeepsTheSlipAndRefusesADriverNoLongerListed) {
   EXPECT_EQ(app.doubles.messages.shown.size(), 1);
 }
 
-TEST_F(DispatchTest, ChangeOnAnEmptyRegisterOpensNothing) {
+// Its printed list belongs to another window: until then "打印" does nothing.
+TEST_F(DispatchTest, ChangeOnAnEmptyRegisterOpensNothingAndPrintShowsNothing) {
   inRegister(reg(), [&] {
     click(reg()->button(QStringLiteral("修改")));
+    click(reg()->button(QStringLiteral("打印")));
     EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("出车记录")});
   });
 }

@@ -59,10 +59,16 @@ class ReturnTest : public OperationsTest {
 };
 
 TEST_F(ReturnTest, TheDistanceIsTheReadingsDifferenceWhicheverIsTypedFirst) {
+  // A slip with a quote and wildcards is a text like any other.
+  app.exec(
+      QStringLiteral("insert into [出车登记] ([车牌号码],[派车单号],[驾驶员],[出车时间],"
+                     "[出车里程]) values('京A1','A''1%_','张三','2026-12-10 08:00:00',800)"));
   const struct {
-    const char* name;
+    const char *name, *typed, *slip;
     bool readingFirst;
-  } cases[] = {{"slip first", false}, {"reading first", true}};
+  } cases[] = {{"slip first", "p800", "P800", false},
+               {"reading first", "p800", "P800", true},
+               {"quote and wildcards", "a'1%_", "A'1%_", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     app.exec(QStringLiteral("delete from [回车登记]"));
@@ -73,9 +79,9 @@ TEST_F(ReturnTest, TheDistanceIsTheReadingsDifferenceWhicheverIsTypedFirst) {
         EXPECT_EQ(shown("本次行程"), QString());
       }
       // The lookup compares as the duplicate checks do.
-      typeAndLeave("派车单号", "p800");
+      typeAndLeave("派车单号", c.typed);
       EXPECT_EQ(app.doubles.messages.shown.size(), 0);
-      EXPECT_EQ(shown("派车单号"), QStringLiteral("P800"));
+      EXPECT_EQ(shown("派车单号"), QString::fromUtf8(c.slip));
       EXPECT_FALSE(box("派车单号")->isEnabled());
       EXPECT_EQ(shown("车牌号码"), QStringLiteral("京A1"));
       EXPECT_EQ(shown("驾驶员"), QStringLiteral("张三"));
@@ -88,7 +94,7 @@ TEST_F(ReturnTest, TheDistanceIsTheReadingsDifferenceWhicheverIsTypedFirst) {
     });
     const auto rs = stored();
     ASSERT_EQ(rs.rowCount(), 1);
-    EXPECT_EQ(rs.at(0, 0), QStringLiteral("P800"));
+    EXPECT_EQ(rs.at(0, 0), QString::fromUtf8(c.slip));
     EXPECT_EQ(rs.at(0, 1), QStringLiteral("京A1"));
     EXPECT_EQ(rs.at(0, 2), QStringLiteral("张三"));
     EXPECT_EQ(rs.at(0, 3), qint64(1150));
@@ -111,6 +117,8 @@ TEST_F(ReturnTest, RefusalsShowTheirMessageKeepTheFocusAndWriteNothing) {
       {"second return", "P1", "", "该派车单已经回车登记，不能重复登记！", "派车单号",
        platform::Icon::Error},
       {"reading below departure", "P800", "700", "回车里程不能小于出车里程！", "回车里程",
+       platform::Icon::Error},
+      {"reading too large", "P800", "99999999999", "回车里程必须在0到2147483647之间！", "回车里程",
        platform::Icon::Error},
   };
   for (const auto& c : cases) {
