@@ -59,6 +59,7 @@ ThcdjForm::ThcdjForm(AppContext& ctx, QWidget* parent)
   // until then (a return whose dispatch is gone) it keeps what it holds.
   form_.setComputation(kDistance, [this]() -> engine::Value {
     if (!found_) return form_.value(kDistance);
+    if (form_.text(kReading).isEmpty()) return engine::Value();
     return form_.text(kReading).toLongLong() - form_.text(kLeftReading).toLongLong();
   });
   form_.onLeave(kSlip, [this] {
@@ -117,14 +118,16 @@ bool ThcdjForm::lookUp() {
   // The slip as the dispatch stores it: the lookup compares as every
   // duplicate check of the program does.
   const engine::Value slip = lookupEqualText(ctx_.dm, kDispatches, kSlip, kSlip, typed);
+  // The focus is back in the box before the message shows: it returns
+  // there when the message closes, also when the box was left for a button.
   if (slip.isNull()) {
-    platform::warningBox(this, QStringLiteral("该派车单不存在，请重新输入！"));
     box->setFocus();
+    platform::warningBox(this, QStringLiteral("该派车单不存在，请重新输入！"));
     return false;
   }
   if (!lookupEqualText(ctx_.dm, kReturns, kSlip, kSlip, typed).isNull()) {
-    platform::errorBox(this, QStringLiteral("该派车单已经回车登记，不能重复登记！"));
     box->setFocus();
+    platform::errorBox(this, QStringLiteral("该派车单已经回车登记，不能重复登记！"));
     return false;
   }
   engine::Dataset& q = ctx_.dm.ADOQ_pcdhxx;
@@ -133,8 +136,8 @@ bool ThcdjForm::lookUp() {
   q.open();
   if (q.isEmpty()) {  // gone between the two reads
     q.close();
-    platform::warningBox(this, QStringLiteral("该派车单不存在，请重新输入！"));
     box->setFocus();
+    platform::warningBox(this, QStringLiteral("该派车单不存在，请重新输入！"));
     return false;
   }
   form_.setValue(kSlip, slip);
