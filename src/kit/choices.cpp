@@ -6,6 +6,23 @@ engine::Value lookupValue(TtovikDMForm& dm, const QString& sql, const engine::Pa
   return dm.mainADOC.scalar(sql, params);
 }
 
+engine::Value lookupEqualText(TtovikDMForm& dm, const QString& table, const QString& what,
+                              const QString& column, const QString& text) {
+  // Table and column names come from the program's own descriptions; the
+  // condition is the filter's own, its value a parameter.
+  const QString from = QStringLiteral(" from [") + table + QStringLiteral("]");
+  const engine::ResultSet shape =
+      dm.mainADOC.describe(QStringLiteral("select [") + column + QStringLiteral("]") + from);
+  QString condition;
+  engine::Params params;
+  engine::Filter::cond(column, engine::Filter::Op::Eq, text)
+      .bind(shape.columns, shape.types)
+      ->toSql(&condition, &params);
+  return dm.mainADOC.scalar(QStringLiteral("select [") + what + QStringLiteral("]") + from +
+                                QStringLiteral(" where ") + condition,
+                            params);
+}
+
 QStringList columnValues(TtovikDMForm& dm, const QString& table, const QString& column) {
   // Table and column names come from the program's own fixed lists.
   engine::Dataset& list = dm.ADODS_list;

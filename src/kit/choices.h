@@ -14,6 +14,12 @@ class TtovikDMForm;
 // registration). A window that shows or walks the rows of a look-up uses
 // the data module's ADOQ_ dataset of it instead.
 engine::Value lookupValue(TtovikDMForm& dm, const QString& sql, const engine::Params& params);
+// The value of column what in the first row of table whose column equals
+// text as every filter and duplicate check of the program compares texts
+// (whole values, Latin letters without case; quotes and wildcards mean
+// nothing); null when no row matches.
+engine::Value lookupEqualText(TtovikDMForm& dm, const QString& table, const QString& what,
+                              const QString& column, const QString& text);
 
 // The plate list and the driver-name list of every drop-down in the
 // program: in table order, unsorted, read through the scratch dataset.

@@ -188,6 +188,8 @@ void DescribedForm::build(const Beside& besideFn) {
     if (!b.widget) throw std::logic_error("two photos on one page");
     b.widget->setObjectName(f.name());
     if (!f.hint.isEmpty()) b.widget->setToolTip(f.hint);
+    if (f.maxLength > 0)
+      if (auto* e = qobject_cast<QLineEdit*>(b.widget)) e->setMaxLength(f.maxLength);
     if (f.isComputed()) {
       auto* e = static_cast<QLineEdit*>(b.widget);
       e->setReadOnly(true);
@@ -227,13 +229,15 @@ void DescribedForm::build(const Beside& besideFn) {
   auto* layout = new QVBoxLayout(window_);
   layout->addWidget(tabs_ ? static_cast<QWidget*>(tabs_) : pages[0], 1);
   QList<QPushButton*> buttons;
-  layout->addLayout(buttonRow(
-      window_,
-      QStringList{spec_.saveCaption} + spec_.extraButtons + QStringList{spec_.cancelCaption},
-      &buttons));
-  save_ = buttons.first();
+  const QStringList captions =
+      spec_.extrasBeforeSave
+          ? spec_.extraButtons + QStringList{spec_.saveCaption, spec_.cancelCaption}
+          : QStringList{spec_.saveCaption} + spec_.extraButtons + QStringList{spec_.cancelCaption};
+  layout->addLayout(buttonRow(window_, captions, &buttons));
+  const int extras = int(spec_.extraButtons.size());
+  save_ = buttons[spec_.extrasBeforeSave ? extras : 0];
   cancel_ = buttons.last();
-  extraButtons_ = buttons.mid(1, spec_.extraButtons.size());
+  extraButtons_ = buttons.mid(spec_.extrasBeforeSave ? 0 : 1, extras);
   chainEnter(window_, order_);
   connectSaveCancel(window_, save_, buttons.last(), [this] { return save(); });
 }

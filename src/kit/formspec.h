@@ -84,6 +84,8 @@ struct FieldSpec {
   QString checkedText{}, uncheckedText{};
   // Label: not a column of the table, only shown (never written).
   bool shownOnly = false;
+  // Text and whole-number boxes: the most characters typed; 0 = no limit.
+  int maxLength = 0;
   // Photo: the pane's button captions, and "放大" when zoomCaption is set.
   QString chooseCaption = QStringLiteral("选择照片");
   QString clearCaption = QStringLiteral("清除照片");
@@ -165,6 +167,9 @@ struct FieldSpec {
   FieldSpec shown() const {
     return with([](FieldSpec& f) { f.shownOnly = true; });
   }
+  FieldSpec atMost(int characters) const {
+    return with([characters](FieldSpec& f) { f.maxLength = characters; });
+  }
   FieldSpec withButtons(const DescText& choose, const DescText& clear) const {
     return with([&](FieldSpec& f) {
       f.chooseCaption = choose.text;
@@ -212,6 +217,8 @@ struct FormSpec {
   // Buttons between save and cancel; the window gives their actions
   // (DescribedForm::setButtonAction).
   QStringList extraButtons;
+  // The extra buttons stand before save instead ("打单", "保存", "退出").
+  bool extrasBeforeSave = false;
   QString savedMessage;  // shown after a save from the main window, if any
 
   const FieldSpec* field(const QString& column) const;

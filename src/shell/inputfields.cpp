@@ -9,6 +9,7 @@
 #include "app/descriptions.h"
 #include "costs/descriptions.h"
 #include "kit/formspec.h"
+#include "operations/descriptions.h"
 #include "platform/inputmethods.h"
 #include "records/descriptions.h"
 #include "shell/windows.h"
@@ -27,11 +28,6 @@ QStringList names(std::initializer_list<const char*> list) {
 std::vector<InputFieldsOfWindow> windowsToBuild() {
   const QString remark = QStringLiteral("备注");
   return {
-      {"TccdjForm", names({"派车单号", "用车部门", "用车人", "随行人员", "目的地", "出车原因",
-                           "出车里程", "出车备注"})},
-      {"ThcdjForm", names({"出车天数", "停放位置", "回车备注"})},
-      {"TwxdjForm", names({"修理厂", "联系电话", "经手人", "送修原因", "送修备注"})},
-      {"TwxqcForm", names({"经手人", "维保里程", "维保项目", "使用材料", "取车备注"})},
       {"TwzdjForm", names({"违章项目", "扣分", "违章地点", "备注"})},
       {"TsgdjForm", names({"事故编号", "发生地点", "事故说明", "处理结果", "定损人", "修理地点",
                            "责任认定", "备注", "处理情况"})},
@@ -43,7 +39,7 @@ std::vector<InputFieldsOfWindow> windowsToBuild() {
 const std::vector<const Descriptions*>& subsystemDescriptions() {
   static const std::vector<const Descriptions*> all = {
       &app::descriptions(), &records::descriptions(), &warnings::descriptions(),
-      &costs::descriptions()};
+      &costs::descriptions(), &operations::descriptions()};
   return all;
 }
 

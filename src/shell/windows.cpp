@@ -10,6 +10,13 @@
 #include "costs/fydj.h"
 #include "kit/kitwindows.h"
 #include "kit/photo.h"
+#include "operations/ccdj.h"
+#include "operations/ccjl.h"
+#include "operations/hcjl.h"
+#include "operations/operationswindows.h"
+#include "operations/qcjl.h"
+#include "operations/wxdj.h"
+#include "operations/wxjl.h"
 #include "records/clda.h"
 #include "records/cldasz.h"
 #include "records/glsdj.h"
@@ -28,6 +35,7 @@ Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
 
 Windows::~Windows() {
   // Later subsystems first: they may hold links to earlier ones.
+  operations_.reset();
   costs_.reset();
   warnings_.reset();
   records_.reset();
@@ -69,6 +77,14 @@ CostsWindows& Windows::costs() {
   return *costs_;
 }
 
+OperationsWindows& Windows::operations() {
+  if (!operations_) {
+    operations_ = std::make_unique<OperationsWindows>(ctx);
+    takeInputMethod(*operations_);
+  }
+  return *operations_;
+}
+
 void Windows::takeInputMethod(const WindowSet& set) {
   QList<QObject*> windows;
   for (QObject* w : set.windows()) windows << w;
@@ -103,6 +119,25 @@ void Windows::link() {
     c.setAction(kind.command, [this, code = kind.code] { costs().fydj->openType(code); });
   c.setAction(
       QStringLiteral("加油登记"), [this] { costs().rlfy->addFromMainWindow(); }, true);
+  c.setAction(QStringLiteral("出车登记"), [this] { operations().ccjl->openRegister(); });
+  c.setAction(QStringLiteral("回车登记"), [this] { operations().hcjl->openRegister(); });
+  c.setAction(QStringLiteral("维修登记"), [this] { operations().wxjl->openRegister(); });
+  c.setAction(QStringLiteral("维修取车"), [this] { operations().qcjl->openRegister(); });
+  // Two tool bar buttons open their entry forms directly.
+  c.setAction(
+      QStringLiteral("出车登记"),
+      [this] {
+        operations().ccdj->prepareAdd(CallerMode::MainWindow);
+        operations().ccdj->showForm();
+      },
+      true);
+  c.setAction(
+      QStringLiteral("维修登记"),
+      [this] {
+        operations().wxdj->prepareAdd(CallerMode::MainWindow);
+        operations().wxdj->showForm();
+      },
+      true);
 }
 
 QList<QObject*> Windows::all() const {
@@ -110,8 +145,8 @@ QList<QObject*> Windows::all() const {
   for (const WindowSet* set :
        {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(dialogsIfCreated()),
         static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get()),
-        static_cast<const WindowSet*>(warnings_.get()),
-        static_cast<const WindowSet*>(costs_.get())})
+        static_cast<const WindowSet*>(warnings_.get()), static_cast<const WindowSet*>(costs_.get()),
+        static_cast<const WindowSet*>(operations_.get())})
     if (set)
       for (QObject* w : set->windows()) out << w;
   return out;

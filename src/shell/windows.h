@@ -11,6 +11,7 @@ struct KitWindows;
 struct RecordsWindows;
 struct WarningsWindows;
 struct CostsWindows;
+struct OperationsWindows;
 
 // Every window of the program, kept until the process ends; the links
 // between subsystems are made here. The application core's windows are
@@ -25,6 +26,7 @@ struct Windows : AppWindows {
   RecordsWindows& records();
   WarningsWindows& warnings();
   CostsWindows& costs();
+  OperationsWindows& operations();
 
   // What the windows' creation reads, when it was left for later.
   void readCreationData();
@@ -45,5 +47,6 @@ struct Windows : AppWindows {
   std::unique_ptr<RecordsWindows> records_;
   std::unique_ptr<WarningsWindows> warnings_;
   std::unique_ptr<CostsWindows> costs_;
+  std::unique_ptr<OperationsWindows> operations_;
   QString inputMethod_;
 };

@@ -662,3 +662,51 @@ TEST_F(FormPiecesTest, APhotoStandsBesideItsPagesFieldsWithItsOwnButtons) {
   QTest::mouseClick(pane->zoomButton(), Qt::LeftButton);
   EXPECT_EQ(app.doubles.modal.shownTitles.size(), 1);
 }
+
+TEST_F(FormPiecesTest, ALookupByTextComparesAsTheFiltersDo) {
+  app.exec(
+      QStringLiteral("insert into [出车登记] ([派车单号],[车牌号码]) values('A''1%_','沪B2')"));
+  const struct {
+    const char* slip;
+    const char* plate;  // null: no row
+  } cases[] = {{"P1", "京A1"},   {"p1", "京A1"},  {"A'1%_", "沪B2"}, {"a'1%_", "沪B2"},
+               {"A'1", nullptr}, {"P%", nullptr}, {"P_", nullptr},   {" P1", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slip);
+    const engine::Value v =
+        lookupEqualText(app.dm, QStringLiteral("出车登记"), QStringLiteral("车牌号码"),
+                        QStringLiteral("派车单号"), QString::fromUtf8(c.slip));
+    EXPECT_EQ(v.isNull(), c.plate == nullptr);
+    if (c.plate) {
+      EXPECT_EQ(v.toString(), QString::fromUtf8(c.plate));
+    }
+  }
+}
+
+TEST_F(FormPiecesTest, ExtraButtonsMayStandBeforeSaveAndTextsHaveTheirLongest) {
+  FormSpec s = returns();
+  s.extrasBeforeSave = true;
+  s.cancelCaption = QStringLiteral("退出");
+  s.fields[0] = s.fields[0].atMost(5);
+  QDialog d;
+  DescribedForm f(app.ctx, s, &d);
+  int pressed = 0;
+  f.setButtonAction(QStringLiteral("打单"), [&] { ++pressed; });
+  QStringList order;
+  for (auto* b : d.findChildren<QPushButton*>()) order << b->text();
+  EXPECT_EQ(order,
+            (QStringList{QStringLiteral("打单"), QStringLiteral("保存"), QStringLiteral("退出")}));
+  EXPECT_EQ(f.saveButton()->text(), QStringLiteral("保存"));
+  QTest::mouseClick(f.button(QStringLiteral("打单")), Qt::LeftButton);
+  EXPECT_EQ(pressed, 1);
+  f.prepareAdd(CallerMode::Register);
+  auto* slip = qobject_cast<QLineEdit*>(f.field(QStringLiteral("派车单号")));
+  slip->setFocus();
+  QTest::keyClicks(slip, QStringLiteral("P12345678"));
+  EXPECT_EQ(slip->text(), QStringLiteral("P1234"));
+  // "退出" closes without saving.
+  d.show();
+  QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("退出")), Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(app.count(QStringLiteral("回车登记")), 0);
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The shell's counterparts of bench_operations_process, one whole sqlcipher
+# process each (the key goes to the shell's standard input):
+#   bench/shell-operations.sh FILE TODAY register PLATE
+#   bench/shell-operations.sh FILE TODAY save
+#   bench/shell-operations.sh FILE TODAY lookup SLIP
+# register: the default month's select, then the month for one plate;
+# save: the month's select, the duplicate checks, the insert and the select
+# again; lookup: the dispatch by slip and the check for a return of it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ -n ${LUMORA_DB_KEY:-} ]]; then
+  key=$LUMORA_DB_KEY
+else
+  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
+    "$here/../src/logic/settings.cpp" | head -n 1)
+fi
+file=$1 today=$2 what=$3 arg=${4:-}
+from="${today:0:8}01"
+month="select * from [出车登记] where [出车时间]>='$from' and [出车时间]<='$today 23:59:59' order by [出车时间];"
+{
+  printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\nPRAGMA cache_size=-65536;\n" \
+    "${key//\'/\'\'}"
+  case $what in
+    register)
+      printf '%s\n' "$month"
+      printf "select * from [出车登记] where [出车时间]>='%s' and [出车时间]<='%s 23:59:59' and [车牌号码]='%s' collate nocase order by [出车时间];\n" \
+        "$from" "$today" "$arg"
+      ;;
+    save)
+      slip="SHELL-$(date +%s%N)"
+      printf '%s\n' "$month"
+      printf "select [派车单号] from [出车登记] where [派车单号]='%s' collate nocase;\n" "$slip"
+      printf "select [派车单号] from [回车登记] where [派车单号]='%s' collate nocase;\n" "$slip"
+      printf "insert into [出车登记] ([车牌号码],[派车单号],[出车时间],[出车里程]) values('测A00000','%s','%s 12:00:00',0);\n" \
+        "$slip" "$today"
+      printf '%s\n' "$month"
+      ;;
+    lookup)
+      printf "select [派车单号] from [出车登记] where [派车单号]='%s' collate nocase;\n" "$arg"
+      printf "select * from [出车登记] where [派车单号]='%s';\n" "$arg"
+      printf "select [派车单号] from [回车登记] where [派车单号]='%s' collate nocase;\n" "$arg"
+      ;;
+  esac
+} | sqlcipher "$file" >/dev/null

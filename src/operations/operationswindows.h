@@ -1,0 +1,31 @@
+#pragma once
+
+#include "kit/context.h"
+#include "kit/windowset.h"
+
+class TccjlForm;
+class TccdjForm;
+class TpcdreportForm;
+class ThcjlForm;
+class ThcdjForm;
+class TwxjlForm;
+class TwxdjForm;
+class TqcjlForm;
+class TwxqcForm;
+
+// The windows of the vehicle operations, created once and linked among
+// themselves: each register to its entry form, each form to its register,
+// the dispatch form to its slip.
+struct OperationsWindows : WindowSet {
+  explicit OperationsWindows(AppContext& ctx);
+
+  TccjlForm* ccjl = nullptr;
+  TccdjForm* ccdj = nullptr;
+  TpcdreportForm* pcdreport = nullptr;
+  ThcjlForm* hcjl = nullptr;
+  ThcdjForm* hcdj = nullptr;
+  TwxjlForm* wxjl = nullptr;
+  TwxdjForm* wxdj = nullptr;
+  TqcjlForm* qcjl = nullptr;
+  TwxqcForm* wxqc = nullptr;
+};
