@@ -2,6 +2,8 @@
 
 #include "costs/costforms.h"
 #include "costs/fydj.h"
+#include "costs/fyhj.h"
+#include "costs/fyhjreport.h"
 
 CostsWindows::CostsWindows(AppContext& ctx) {
   fydj = keep(new TfydjForm(ctx));
@@ -15,6 +17,9 @@ CostsWindows::CostsWindows(AppContext& ctx) {
   glfy = keep(new TglfyForm(ctx));
   pkfy = keep(new TpkfyForm(ctx));
   qtfy = keep(new TqtfyForm(ctx));
+  fyhj = keep(new TfyhjForm(ctx));
+  fyhjreport = keep(new TfyhjreportForm(ctx));
+  fyhj->setReport(fyhjreport);
   for (int code = 1; code <= 10; ++code) {
     fydj->setEntryForm(code, form(code));
     form(code)->setRegister(fydj);

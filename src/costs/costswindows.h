@@ -15,6 +15,8 @@ class TglfyForm;
 class TpkfyForm;
 class TqtfyForm;
 class CostForm;
+class TfyhjForm;
+class TfyhjreportForm;
 
 // The windows of the cost management, created once in the program's order
 // and linked among themselves: the register to the ten entry forms, each
@@ -33,6 +35,8 @@ struct CostsWindows : WindowSet {
   TglfyForm* glfy = nullptr;
   TpkfyForm* pkfy = nullptr;
   TqtfyForm* qtfy = nullptr;
+  TfyhjForm* fyhj = nullptr;
+  TfyhjreportForm* fyhjreport = nullptr;
 
   // The entry form of a cost type from 1 to 10.
   CostForm* form(int code) const;

@@ -1,6 +1,8 @@
 #include "costs/descriptions.h"
 
 #include "costs/costkinds.h"
+#include "costs/fyhjreport.h"
+#include "kit/tovikDM.h"
 
 namespace costs {
 
@@ -11,6 +13,7 @@ const Descriptions& descriptions() {
       out.forms.push_back(&k.form);
       out.registers.push_back(k.reg);
     }
+    out.reports.push_back({TfyhjreportForm::describedLayout(), &TtovikDMForm::ADODS_fyhj});
     return out;
   }();
   return d;

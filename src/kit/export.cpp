@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/dataset.h"
+#include "kit/datagrid.h"
 #include "platform/services.h"
 #include "platform/userfile.h"
 
@@ -275,4 +276,16 @@ bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& 
   }
   platform::warningBox(parent, QStringLiteral("导出完成！"));
   return true;
+}
+
+bool exportGrid(QWidget* parent, const DataGrid& grid) {
+  const engine::Dataset* ds = grid.dataset();
+  if (!ds) return false;
+  QVector<int> columns, widths;
+  for (int i = 0; i < ds->fieldCount(); ++i)
+    if (!grid.isColumnHidden(i)) {
+      columns << i;
+      widths << grid.columnWidth(i);
+    }
+  return exportRows(parent, *ds, columns, widths);
 }

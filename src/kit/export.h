@@ -19,6 +19,9 @@ class Dataset;
 // was written.
 bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns,
                 const QVector<int>& widths);
+// The rows and the shown columns of a grid, at their widths.
+class DataGrid;
+bool exportGrid(QWidget* parent, const DataGrid& grid);
 
 // The two writers behind it. Each writes beside the target and renames
 // over it when complete, with the ordinary mode for new files; false with

@@ -335,14 +335,7 @@ void RegisterWindow::printRecords() {
 }
 
 void RegisterWindow::exportRecords() {
-  QVector<int> columns;
-  QVector<int> widths;
-  for (int i = 0; i < dataset().fieldCount(); ++i)
-    if (!grid_->isColumnHidden(i)) {
-      columns << i;
-      widths << grid_->columnWidth(i);
-    }
-  exportRows(this, dataset(), columns, widths);
+  exportGrid(this, *grid_);
 }
 
 void RegisterWindow::leave() {

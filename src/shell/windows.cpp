@@ -8,8 +8,10 @@
 #include "costs/costkinds.h"
 #include "costs/costswindows.h"
 #include "costs/fydj.h"
+#include "costs/fyhj.h"
 #include "kit/kitwindows.h"
 #include "kit/photo.h"
+#include "kit/ysgc.h"
 #include "operations/ccdj.h"
 #include "operations/ccjl.h"
 #include "operations/hcjl.h"
@@ -73,6 +75,7 @@ CostsWindows& Windows::costs() {
   if (!costs_) {
     costs_ = std::make_unique<CostsWindows>(ctx);
     takeInputMethod(*costs_);
+    costs_->fyhj->setProgressWindow([this] { return kit().ysgc; });
   }
   return *costs_;
 }
@@ -119,6 +122,7 @@ void Windows::link() {
     c.setAction(kind.command, [this, code = kind.code] { costs().fydj->openType(code); });
   c.setAction(
       QStringLiteral("加油登记"), [this] { costs().rlfy->addFromMainWindow(); }, true);
+  c.setAction(QStringLiteral("费用合计"), [this] { costs().fyhj->openWindow(); });
   c.setAction(QStringLiteral("出车登记"), [this] { operations().ccjl->openRegister(); });
   c.setAction(QStringLiteral("回车登记"), [this] { operations().hcjl->openRegister(); });
   c.setAction(QStringLiteral("维修登记"), [this] { operations().wxjl->openRegister(); });

@@ -30,9 +30,9 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
                {"其它费用", false, "其它费用"},         {"加油登记", true, "加油费用"},
                {"车辆预警", false, "车辆预警"},         {"今日提醒", true, "每日提醒"},
                {"预警设置", true, "预警类型设置"},      {"出车登记", false, "出车记录"},
-               {"出车登记", true, "出车登记"},          {"回车登记", false, "回车记录"},
-               {"维修登记", false, "维修登记"},         {"维修登记", true, "维修登记"},
-               {"维修取车", false, "维修取车"}};
+               {"费用合计", false, "费用合计"},         {"出车登记", true, "出车登记"},
+               {"回车登记", false, "回车记录"},         {"维修登记", false, "维修登记"},
+               {"维修登记", true, "维修登记"},          {"维修取车", false, "维修取车"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -89,10 +89,9 @@ TEST(Commands, LoginShowsTheDueRemindersOverTheMainWindow) {
 // that the user sees.
 TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
   const QString notYet = QStringLiteral("此功能尚未完成。");
-  const QStringList menuNotBuilt = {QStringLiteral("费用合计"), QStringLiteral("违章登记"),
-                                    QStringLiteral("事故登记"), QStringLiteral("数据备份"),
-                                    QStringLiteral("数据恢复"), QStringLiteral("数据压缩"),
-                                    QStringLiteral("数据清理")};
+  const QStringList menuNotBuilt = {QStringLiteral("违章登记"), QStringLiteral("事故登记"),
+                                    QStringLiteral("数据备份"), QStringLiteral("数据恢复"),
+                                    QStringLiteral("数据压缩"), QStringLiteral("数据清理")};
   const QStringList toolBarNotBuilt = {};
   testsupport::WindowsApp app;
   Windows& w = app.windows();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "kit/money.h"
+
+namespace engine {
+class Connection;
+}
+
+namespace costs {
+
+// One vehicle's figures over a period: the ten cost kinds in code order,
+// in whole cents; the fuel quantity in millionths of a litre; the
+// registered distance.
+struct VehicleTotals {
+  QString plate;
+  std::array<money::Cents, 10> costs{};
+  qint64 fuelMicrolitres = 0;
+  qint64 mileage = 0;
+
+  money::Cents total() const;
+  // Litres per 100 km with two decimals, rounded half away from zero on the
+  // exact quotient; "0.00" without a distance.
+  QString consumption() const;
+};
+
+// The figures of every vehicle of the archive over from..to, both days
+// counted whole whatever the stored form of a date; listed by plate. Plates
+// compare as the registers compare them (Latin letters without case): a
+// plate held twice that way is one vehicle, and a cost row counts for the
+// vehicle whose plate it names that way. Rows of plates outside the
+// archive count nowhere.
+std::vector<VehicleTotals> costTotals(engine::Connection& c, const QDate& from, const QDate& to);
+// The figures of one vehicle (zeros when it is not in the archive).
+VehicleTotals vehicleTotals(engine::Connection& c, const QString& plate, const QDate& from,
+                            const QDate& to);
+
+// Replaces the rows of 费用合计 by the figures of every vehicle, in one
+// transaction: on a failure the previous rows stay.
+void rebuildCostTotals(engine::Connection& c, const QDate& from, const QDate& to);
+
+}  // namespace costs

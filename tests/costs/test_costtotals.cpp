@@ -1,0 +1,202 @@
+// The cost totals: the figures of each vehicle over a period (whole days,
+// exact sums, one row per plate, consumption rounding), the rebuild of
+// 费用合计 through its window, and the printed totals.
+#include <gtest/gtest.h>
+
+#include "costs/costs_fixture.h"
+#include "costs/costtotals.h"
+#include "costs/fyhj.h"
+#include "costs/fyhjreport.h"
+#include "kit/datagrid.h"
+#include "kit/entryform.h"
+#include "kit/ysgc.h"
+#include "reports/render/renderer.h"
+
+namespace {
+
+class CostTotalsTest : public CostsTest {
+ protected:
+  void cost(const char* table, const char* column, const char* date, const char* plate,
+            double amount) {
+    app.exec(QStringLiteral("insert into [%1] ([日期],[车牌号码],[%2]) values(:d,:p,:a)")
+                 .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+             {{QStringLiteral("d"), QString::fromUtf8(date)},
+              {QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("a"), amount}});
+  }
+  void fuel(const char* date, const char* plate, double amount, double litres) {
+    app.exec(QStringLiteral("insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量]) "
+                            "values(:d,:p,:a,:l)"),
+             {{QStringLiteral("d"), QString::fromUtf8(date)},
+              {QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("a"), amount},
+              {QStringLiteral("l"), litres}});
+  }
+  void mileage(const char* date, const char* plate, qint64 km) {
+    app.exec(QStringLiteral("insert into [公里数登记] ([登记日期],[车牌号码],[本月里程]) "
+                            "values(:d,:p,:k)"),
+             {{QStringLiteral("d"), QString::fromUtf8(date)},
+              {QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("k"), km}});
+  }
+  costs::VehicleTotals of(const char* plate) {
+    return costs::vehicleTotals(app.dm.mainADOC, QString::fromUtf8(plate), QDate(2026, 12, 1),
+                                QDate(2026, 12, 15));
+  }
+  TfyhjForm* window() {
+    TfyhjForm* w = app.windows().fyhj;
+    w->setProgressWindow([this] { return app.windows().ysgc; });
+    return w;
+  }
+};
+
+TEST_F(CostTotalsTest, ThePeriodsDaysCountWholeAndOnlyTheArchivesPlates) {
+  cost("维修费用", "合计", "2026-12-01", "京A1", 10);
+  cost("维修费用", "合计", "2026-12-15", "京A1", 20);
+  cost("维修费用", "合计", "2026-12-15 17:30:00", "京A1", 40);
+  cost("维修费用", "合计", "2026-12-16", "京A1", 80);
+  cost("维修费用", "合计", "2026-11-30", "京A1", 160);
+  cost("维修费用", "合计", "2026-12-05", "京a1", 1);     // the same plate, as registers compare
+  cost("维修费用", "合计", "2026-12-05", "津X9", 1000);  // not in the archive
+  cost("其它费用", "费用金额", "2026-12-05", "京A1", 0.10);
+  cost("其它费用", "费用金额", "2026-12-06", "京A1", 0.20);
+  const costs::VehicleTotals a = of("京A1");
+  EXPECT_EQ(a.costs[0], 7100);
+  EXPECT_EQ(a.costs[9], 30);
+  EXPECT_EQ(a.total(), 7130);
+  // A vehicle without costs: zeros.
+  const costs::VehicleTotals b = of("沪B2");
+  EXPECT_EQ(b.total(), 0);
+  EXPECT_EQ(b.consumption(), QStringLiteral("0.00"));
+  // The plate held twice (in another case) is one vehicle.
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京a1')"));
+  const auto all = costs::costTotals(app.dm.mainADOC, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  QStringList plates;
+  for (const auto& v : all) plates << v.plate;
+  EXPECT_EQ(plates,
+            (QStringList{QStringLiteral("京A1"), QStringLiteral("沪B2"), QStringLiteral("粤C3")}));
+}
+
+TEST_F(CostTotalsTest, ConsumptionIsRoundedHalfAwayFromZeroOnTheExactQuotient) {
+  const struct {
+    double litres;
+    qint64 km;
+    const char* shown;
+  } cases[] = {{120.5, 1500, "8.03"}, {80.45, 1000, "8.05"},      {50, 0, "0.00"},
+               {0, 0, "0.00"},        {45678.9, 1, "4567890.00"}, {0.1, 3, "3.33"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    app.exec(QStringLiteral("delete from [燃料费用]"));
+    app.exec(QStringLiteral("delete from [公里数登记]"));
+    fuel("2026-12-03", "京A1", 100, c.litres);
+    if (c.km) mileage("2026-12-10", "京A1", c.km);
+    EXPECT_EQ(of("京A1").consumption(), QString::fromUtf8(c.shown));
+  }
+}
+
+TEST_F(CostTotalsTest, TheWindowRebuildsTheTableWholeAndListsItByPlate) {
+  cost("洗车费用", "合计金额", "2026-12-02", "粤C3", 15);
+  cost("保险费用", "费用金额", "2026-12-02", "京A1", 0.10);
+  cost("保险费用", "费用金额", "2026-12-03", "京A1", 0.20);
+  fuel("2026-12-03", "京A1", 300, 80.45);
+  mileage("2026-12-10", "京A1", 1000);
+  app.exec(QStringLiteral("insert into [费用合计] ([车牌号码]) values('旧')"));
+  TfyhjForm* w = window();
+  app.doubles.modal.then([&](QDialog*) {
+    // Opened empty, the default period.
+    EXPECT_EQ(w->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(w->startDate()->value(), QDate(2026, 12, 1));
+    EXPECT_EQ(w->endDate()->value(), QDate(2026, 12, 15));
+    w->computeButton()->click();
+    ASSERT_EQ(w->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(w->grid()->columnWidth(0), 100);
+    EXPECT_EQ(w->grid()->columnWidth(12), 90);
+    EXPECT_FALSE(app.windows().ysgc->isVisible());
+    // Computed again over another period: replaced whole.
+    w->startDate()->setValue(QDate(2026, 12, 3));
+    w->computeButton()->click();
+    EXPECT_EQ(app.count(QStringLiteral("费用合计")), 3);
+    w->close();
+  });
+  w->openWindow();
+  const auto rs = app.rows(QStringLiteral(
+      "select [车牌号码],[保险费用],[加油费用],[洗车费用],[费用合计],[百公里油耗] from [费用合计] "
+      "order by [车牌号码]"));
+  ASSERT_EQ(rs.rowCount(), 3);
+  EXPECT_EQ(rs.at(0, 0), QStringLiteral("京A1"));
+  EXPECT_EQ(rs.at(0, 1).toDouble(), 0.2);  // from the 3rd on
+  EXPECT_EQ(rs.at(0, 4).toDouble(), 300.2);
+  EXPECT_EQ(rs.at(0, 5), QStringLiteral("8.05"));
+  EXPECT_EQ(rs.at(2, 3).toDouble(), 0.0);  // 粤C3's wash lies before the period
+  EXPECT_EQ(rs.at(1, 5), QStringLiteral("0.00"));
+  EXPECT_FALSE(app.dm.ADODS_fyhj.isOpen());
+  // Over the whole month 0.10 + 0.20 is stored as exactly 0.3.
+  costs::rebuildCostTotals(app.dm.mainADOC, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  EXPECT_EQ(app.rows(QStringLiteral("select [保险费用] from [费用合计] where [车牌号码]='京A1'"))
+                .at(0, 0)
+                .toDouble(),
+            0.3);
+}
+
+TEST_F(CostTotalsTest, AFailedRebuildLeavesTheTableAsItWas) {
+  costs::rebuildCostTotals(app.dm.mainADOC, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  app.exec(
+      QStringLiteral("create trigger refuse before insert on [费用合计] when "
+                     "new.[车牌号码]='沪B2' begin select raise(abort, 'refused'); end"));
+  TfyhjForm* w = window();
+  app.doubles.modal.then([&](QDialog*) {
+    w->computeButton()->click();
+    EXPECT_TRUE(app.doubles.messages.lastText().contains(QStringLiteral("refused")));
+    EXPECT_FALSE(app.windows().ysgc->isVisible());
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(w->grid()->model()->rowCount(), 0);  // the rows at opening: none
+    // A start after the end rebuilds nothing.
+    w->startDate()->setValue(QDate(2026, 12, 20));
+    app.doubles.messages.clear();
+    w->computeButton()->click();
+    EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("开始日期不能晚于结束日期！"));
+    w->close();
+  });
+  w->openWindow();
+  EXPECT_EQ(app.count(QStringLiteral("费用合计")), 0);
+}
+
+TEST_F(CostTotalsTest, ThePrintedTotalsNameTheComputedPeriodAndAddTheColumns) {
+  cost("维修费用", "合计", "2026-12-02", "京A1", 100.5);
+  cost("维修费用", "合计", "2026-12-02", "沪B2", 0.25);
+  fuel("2026-12-03", "粤C3", 60, 12);
+  app.session.setOrganisationName(QString());
+  TfyhjForm* w = window();
+  reports::RenderedReport printed;
+  app.doubles.modal.then([&](QDialog*) {
+    w->computeButton()->click();
+    w->startDate()->setValue(QDate(2026, 11, 1));  // not computed again
+    app.doubles.modal.then([&](QDialog*) {});
+    w->print();
+    printed = app.windows().fyhjreport->render(app.dm.ADODS_fyhj);
+    w->close();
+  });
+  w->openWindow();
+  const reports::Page& page = printed.pages.front();
+  QStringList titles, cells, sums;
+  for (const auto& item : page.items) {
+    if (item.role == reports::PageItem::Role::Title ||
+        item.role == reports::PageItem::Role::TitleLine)
+      titles << item.text;
+    if (item.role == reports::PageItem::Role::Cell && item.rect.left() < 20) cells << item.text;
+    if (item.role == reports::PageItem::Role::Summary) sums << item.text;
+  }
+  EXPECT_EQ(titles.value(0), QStringLiteral("车辆费用汇总表"));
+  EXPECT_EQ(titles.value(1), QStringLiteral("统计时间：2026-12-01 至 2026-12-15"));
+  EXPECT_EQ(titles.value(2), QStringLiteral("打印时间：2026-12-15 10:30:00    "));
+  EXPECT_EQ(cells,
+            (QStringList{QStringLiteral("京A1"), QStringLiteral("沪B2"), QStringLiteral("粤C3")}));
+  ASSERT_EQ(sums.size(), 13);
+  EXPECT_EQ(sums.first(), QStringLiteral("合计"));
+  EXPECT_EQ(sums[1], QStringLiteral("100.75"));
+  EXPECT_EQ(sums[2], QStringLiteral("60.00"));
+  EXPECT_EQ(sums[11], QStringLiteral("160.75"));
+  EXPECT_EQ(sums[12], reports::kHyphens);
+}
+
+}  // namespace
