@@ -44,6 +44,8 @@ ErrorKind kindOf(int rc) {
       return ErrorKind::CannotOpen;
     case SQLITE_IOERR:
       return ErrorKind::IoError;
+    case SQLITE_FULL:
+      return ErrorKind::Full;
     default:
       return ErrorKind::Other;
   }
@@ -90,6 +92,8 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
     sqlite3_close_v2(db);
     throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, msg), kindOf(rc), msg);
   }
+  // Before the first read: a file locked by another program is waited for.
+  sqlite3_busy_timeout(db, busyMs_);
   try {
     applyKey(db, key);
     // A wrong key or a file that is not a database shows at the first read.
@@ -100,7 +104,6 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
                       e.message());
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, busyMs_);
   detail::registerFunctions(db);
   db_ = db;
 }
@@ -172,7 +175,8 @@ void Connection::createFile(const QString& path, const QString& key) {
 
 void Connection::fail(const QString& context) const {
   const QString engineText = db_ ? sqliteMessage(db_) : QStringLiteral("数据库未连接");
-  const QString msg = context.isEmpty() ? engineText : context + QStringLiteral("：") + engineText;
+  const QString shown = explainedEngineText(engineText);
+  const QString msg = context.isEmpty() ? shown : context + QStringLiteral("：") + shown;
   throw EngineError(msg, db_ ? kindOf(sqlite3_extended_errcode(db_)) : ErrorKind::Other,
                     engineText);
 }

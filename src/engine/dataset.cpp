@@ -12,6 +12,7 @@ namespace {
 
 const QString kRowIdColumn = QStringLiteral("__rowid__");
 const QString kRowGone = QStringLiteral("该记录已被修改或删除，未保存任何内容。");
+const QString kKeyNotUnique = QStringLiteral("数据文件中有多条记录的“%1”相同，未保存任何内容。");
 
 bool isWordChar(QChar c) {
   return c.isLetterOrNumber() || c == u'_' || c == u'$';
@@ -76,6 +77,13 @@ void Dataset::setTable(const QString& table, const QString& keyColumn) {
   declared_ = !table.isEmpty();
   declaredTable_ = table;
   declaredKey_ = keyColumn;
+  keyByValue_ = false;
+  analyse();
+}
+
+void Dataset::setTableKeyedBy(const QString& table, const QString& keyColumn) {
+  setTable(table, keyColumn);
+  keyByValue_ = !keyColumn.isEmpty();
   analyse();
 }
 
@@ -140,7 +148,10 @@ void Dataset::analyse() {
     if (k.list < 0 || k.from < 0)
       throw EngineError(QStringLiteral("数据集 %1 的命令不是查询").arg(name_));
     baseTable_ = declaredTable_;
-    if (!declaredKey_.isEmpty()) keyExpr_ = QLatin1Char('[') + declaredKey_ + QLatin1Char(']');
+    // Memory tells rows apart by the rowid also when the file is addressed
+    // by a key value.
+    if (!declaredKey_.isEmpty() && !keyByValue_)
+      keyExpr_ = QLatin1Char('[') + declaredKey_ + QLatin1Char(']');
   }
   selectSql_ = isEditable() ? buildSelect(QString(), declared_) : sql_;
 }
@@ -236,16 +247,28 @@ void Dataset::load() {
   types_ = std::move(rs.types);
   cells_ = std::move(rs.cells);
   rowids_ = std::move(rs.rowids);
+  keys_.clear();
+  keyCol_ = -1;
+  if (keyByValue_) {
+    keyCol_ = fieldIndex(declaredKey_);
+    if (keyCol_ < 0)
+      throw EngineError(
+          QStringLiteral("数据集 %1 的命令没有读出字段“%2”").arg(name_, declaredKey_));
+    keys_.reserve(size_t(rows_));
+    for (int r = 0; r < rows_; ++r) keys_.push_back(rowPtr(r)[keyCol_]);
+  }
   // Edits waiting for a batch update stay visible over the rows re-read.
   if (!pending_.isEmpty())
     for (int r = 0; r < rows_; ++r) {
       const auto it = pending_.constFind(rowids_[size_t(r)]);
       if (it == pending_.constEnd()) continue;
-      for (auto e = it->begin(); e != it->end(); ++e) rowPtr(r)[e.key()] = e.value();
+      for (auto e = it->values.begin(); e != it->values.end(); ++e) rowPtr(r)[e.key()] = e.value();
     }
 }
 
 void Dataset::open() {
+  if (!pending_.isEmpty())
+    throw EngineError(QStringLiteral("数据集 %1 还有未保存的更改，不能重新读取。").arg(name_));
   if (open_) close();
   if (!c_.isConnected()) throw EngineError(QStringLiteral("数据库未连接"));
   std::exception_ptr bindError;
@@ -260,7 +283,6 @@ void Dataset::open() {
       bindError = std::current_exception();
     }
   }
-  pending_.clear();
   load();
   open_ = true;
   state_ = State::Browse;
@@ -313,6 +335,8 @@ void Dataset::close() {
   cells_.shrink_to_fit();
   rowids_.clear();
   rowids_.shrink_to_fit();
+  keys_.clear();
+  keys_.shrink_to_fit();
   visible_.clear();
   rows_ = 0;
   pushed_ = false;
@@ -452,6 +476,7 @@ void Dataset::removeStore(int store) {
   cells_.erase(cells_.begin() + ptrdiff_t(size_t(store) * w),
                cells_.begin() + ptrdiff_t(size_t(store + 1) * w));
   rowids_.erase(rowids_.begin() + store);
+  if (keyByValue_) keys_.erase(keys_.begin() + store);
   --rows_;
   if (memFiltered()) {
     if (removed >= 0) visible_.erase(visible_.begin() + removed);
@@ -540,6 +565,7 @@ void Dataset::insertStore(const std::vector<Value>& row, qint64 rid) {
   const int pos = insertPosition(row.data(), rid);
   cells_.insert(cells_.begin() + ptrdiff_t(size_t(pos) * columns_.size()), row.begin(), row.end());
   rowids_.insert(rowids_.begin() + pos, rid);
+  if (keyByValue_) keys_.insert(keys_.begin() + pos, row[size_t(keyCol_)]);
   ++rows_;
   int at = pos;
   if (memFiltered()) {
@@ -570,19 +596,16 @@ void Dataset::deleteCurrent() {
   requireEditable();
   requireCurrent();
   if (state_ != State::Browse) cancel();
-  const qint64 rid = rowids_[size_t(rowIndex(cur_))];
-  const int changed =
-      c_.execute(QStringLiteral("delete from [") + baseTable_ + QStringLiteral("] where ") +
-                     keyExpr_ + QStringLiteral("=:rid"),
-                 {{QStringLiteral("rid"), rid}});
-  if (changed != 1) rowGone(rid);
+  const int store = rowIndex(cur_);
+  const qint64 rid = rowids_[size_t(store)];
+  if (deleteRow(fileKey(store)) == 0) rowGone(rid);
   // Memory follows once the file holds the change (at once outside a
   // transaction; never when it rolls back).
   c_.afterCommit([this, alive = QPointer<Dataset>(this), rid] {
     if (!alive || !open_) return;
     pending_.remove(rid);
-    const int store = storeOf(rid);
-    if (store >= 0) removeStore(store);
+    const int at = storeOf(rid);
+    if (at >= 0) removeStore(at);
   });
 }
 
@@ -615,7 +638,16 @@ void Dataset::setField(const QString& name, const Value& v) {
   setField(i, v);
 }
 
-int Dataset::writeRow(qint64 rowid, const QMap<int, Value>& values) {
+Value Dataset::fileKey(int store) const {
+  return keyByValue_ ? keys_[size_t(store)] : Value(rowids_[size_t(store)]);
+}
+
+QString Dataset::keyCondition() const {
+  return (keyByValue_ ? QLatin1Char('[') + declaredKey_ + QLatin1Char(']') : keyExpr_) +
+         QStringLiteral("=:rid");
+}
+
+int Dataset::writeRow(const Value& key, const QMap<int, Value>& values) {
   if (values.isEmpty()) return 1;
   QString sql = QStringLiteral("update [") + baseTable_ + QStringLiteral("] set ");
   Params p;
@@ -626,9 +658,36 @@ int Dataset::writeRow(qint64 rowid, const QMap<int, Value>& values) {
     sql += QStringLiteral("[") + columns_.at(it.key()) + QStringLiteral("]=:") + pn;
     p.append({pn, it.value()});
   }
-  sql += QStringLiteral(" where ") + keyExpr_ + QStringLiteral("=:rid");
-  p.append({QStringLiteral("rid"), rowid});
-  return c_.execute(sql, p);
+  sql += QStringLiteral(" where ") + keyCondition();
+  p.append({QStringLiteral("rid"), key});
+  if (!keyByValue_) return c_.execute(sql, p);
+  // A key value may stand on more than one row of a file written elsewhere:
+  // then nothing changes.
+  int changed = 0;
+  c_.transaction([&] {
+    changed = c_.execute(sql, p);
+    if (changed > 1) throw EngineError(kKeyNotUnique.arg(declaredKey_));
+  });
+  return changed;
+}
+
+int Dataset::deleteRow(const Value& key) {
+  const QString sql =
+      QStringLiteral("delete from [") + baseTable_ + QStringLiteral("] where ") + keyCondition();
+  const Params p{{QStringLiteral("rid"), key}};
+  if (!keyByValue_) return c_.execute(sql, p);
+  int changed = 0;
+  c_.transaction([&] {
+    changed = c_.execute(sql, p);
+    if (changed > 1) throw EngineError(kKeyNotUnique.arg(declaredKey_));
+  });
+  return changed;
+}
+
+// Memory takes changes that the file now holds.
+void Dataset::committed(int store, const QMap<int, Value>& changes) {
+  if (keyByValue_ && changes.contains(keyCol_)) keys_[size_t(store)] = changes.value(keyCol_);
+  setStoreValues(store, changes);
 }
 
 void Dataset::post() {
@@ -671,14 +730,16 @@ void Dataset::post() {
   const qint64 rid = rowids_[size_t(store)];
   const QMap<int, Value> changes = edits_;
   if (batch_) {
-    auto& pend = pending_[rid];
-    for (auto it = changes.begin(); it != changes.end(); ++it) pend[it.key()] = it.value();
+    const bool first = !pending_.contains(rid);
+    PendingRow& pend = pending_[rid];
+    if (first) pend.key = fileKey(store);
+    for (auto it = changes.begin(); it != changes.end(); ++it) pend.values[it.key()] = it.value();
     state_ = State::Browse;
     edits_.clear();
     setStoreValues(store, changes);
     return;
   }
-  if (writeRow(rid, changes) != 1) {
+  if (writeRow(fileKey(store), changes) == 0) {
     cancel();
     rowGone(rid);
   }
@@ -687,7 +748,7 @@ void Dataset::post() {
   c_.afterCommit([this, alive = QPointer<Dataset>(this), rid, changes] {
     if (!alive || !open_) return;
     const int at = storeOf(rid);
-    if (at >= 0) setStoreValues(at, changes);
+    if (at >= 0) committed(at, changes);
   });
 }
 
@@ -718,13 +779,34 @@ void Dataset::updateBatch() {
   if (state_ == State::Edit) post();
   if (pending_.isEmpty()) return;
   qint64 gone = -1;
+  const QHash<qint64, PendingRow> written = pending_;
   try {
     c_.transaction([&] {
-      for (auto it = pending_.begin(); it != pending_.end(); ++it)
-        if (writeRow(it.key(), it.value()) != 1) {
+      for (auto it = written.begin(); it != written.end(); ++it) {
+        const int changed = writeRow(it->key, it->values);
+        if (changed == 0) {
           gone = it.key();
           throw EngineError(kRowGone);
         }
+        if (changed > 1) throw EngineError(kKeyNotUnique.arg(declaredKey_));
+      }
+      // The edits leave the batch once the file holds them; a rollback,
+      // also of a transaction around this one, keeps them pending.
+      c_.afterCommit([this, alive = QPointer<Dataset>(this), written] {
+        if (!alive) return;
+        for (auto w = written.begin(); w != written.end(); ++w) {
+          const int store = open_ ? storeOf(w.key()) : -1;
+          if (keyByValue_ && store >= 0 && w->values.contains(keyCol_))
+            keys_[size_t(store)] = w->values.value(keyCol_);
+          const auto p = pending_.find(w.key());
+          if (p == pending_.end()) continue;
+          // Edits made since stay, to be written at the next update.
+          for (auto v = w->values.begin(); v != w->values.end(); ++v)
+            if (p->values.value(v.key()) == v.value()) p->values.remove(v.key());
+          if (keyByValue_ && w->values.contains(keyCol_)) p->key = w->values.value(keyCol_);
+          if (p->values.isEmpty()) pending_.erase(p);
+        }
+      });
     });
   } catch (...) {
     // Nothing was written; the other edits stay pending. A row that the
@@ -736,7 +818,6 @@ void Dataset::updateBatch() {
     }
     throw;
   }
-  pending_.clear();
 }
 
 void Dataset::cancelBatch() {

@@ -40,11 +40,20 @@ class Dataset : public QObject {
   // key: an integer primary key column (the rowid), or empty for the
   // rowid. Only a declared dataset is editable.
   void setTable(const QString& table, const QString& keyColumn = QString());
+  // Declares a table without an auto-number whose rows have a key column
+  // of their own (a plate): a change or a delete addresses the row by its
+  // key's value as the file held it when read, never by its rowid, which
+  // the engine may give to another row after a delete. The select list
+  // must give the key column.
+  void setTableKeyedBy(const QString& table, const QString& keyColumn);
   const QString& commandText() const { return sql_; }
   void setParam(const QString& name, const Value& value);
   void clearParams() { params_.clear(); }
   const Params& params() const { return params_; }
 
+  // open() and reopen() refuse, changing nothing, while batch edits are
+  // pending: the rows read again might not be the ones edited. close()
+  // gives the edits up.
   void open();
   void close();
   bool isOpen() const { return open_; }
@@ -96,7 +105,9 @@ class Dataset : public QObject {
   void setFiltered(bool on);
   bool isFiltered() const { return filtered_; }
 
-  // Batch-optimistic mode: posted edits stay pending until updateBatch().
+  // Batch-optimistic mode: posted edits stay pending until updateBatch()
+  // has written them and its transaction (or the caller's around it) has
+  // committed; a rollback keeps them pending.
   void setBatchMode(bool on) { batch_ = on; }
   bool batchMode() const { return batch_; }
   bool hasPendingChanges() const { return !pending_.isEmpty(); }
@@ -155,7 +166,15 @@ class Dataset : public QObject {
   int rowIndex(int visible) const { return memFiltered() ? visible_[size_t(visible)] : visible; }
   const Value* rowPtr(int storeRow) const { return &cells_[size_t(storeRow) * columns_.size()]; }
   Value* rowPtr(int storeRow) { return &cells_[size_t(storeRow) * columns_.size()]; }
-  int writeRow(qint64 rowid, const QMap<int, Value>& values);
+  struct PendingRow {
+    Value key;  // the row's key as the file holds it
+    QMap<int, Value> values;
+  };
+  Value fileKey(int store) const;
+  QString keyCondition() const;
+  int writeRow(const Value& key, const QMap<int, Value>& values);
+  int deleteRow(const Value& key);
+  void committed(int store, const QMap<int, Value>& changes);
 
   Connection& c_;
   QString name_;
@@ -164,6 +183,8 @@ class Dataset : public QObject {
   QString baseTable_;
   QString keyExpr_ = QStringLiteral("rowid");
   bool declared_ = false;
+  bool keyByValue_ = false;  // rows addressed by declaredKey_'s value
+  int keyCol_ = -1;          // its column in the select, when keyByValue_
   QString declaredTable_, declaredKey_;
   Clauses clauses_;
   struct OrderTerm {
@@ -179,6 +200,7 @@ class Dataset : public QObject {
   std::vector<ColumnType> types_;
   std::vector<Value> cells_;
   std::vector<qint64> rowids_;
+  std::vector<Value> keys_;  // per stored row, as in the file: when keyByValue_
   std::vector<int> visible_;
   int rows_ = 0;
 
@@ -194,7 +216,7 @@ class Dataset : public QObject {
   QMap<int, Value> edits_;
 
   bool batch_ = false;
-  QHash<qint64, QMap<int, Value>> pending_;
+  QHash<qint64, PendingRow> pending_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ enum class ErrorKind {
   Busy,  // locked by another connection
   CannotOpen,
   IoError,
+  Full,  // the disk (or the file's size limit) is full
 };
 
 // An error raised by the database engine or by a conversion of a value.
@@ -37,5 +38,11 @@ class EngineError : public std::runtime_error {
   QString engineText_;
   ErrorKind kind_;
 };
+
+// What the user reads for an engine text: for the engine's texts of a
+// locked, full, read-only, failing or damaged file, a Chinese line saying
+// what happened and that nothing was saved, then the engine's text on a
+// line of its own; any other text as it is.
+QString explainedEngineText(const QString& engineText);
 
 }  // namespace engine

@@ -256,8 +256,9 @@ struct FilterBinder {
         b->name = f.column_;
         b->op = f.op_;
         b->type = types[size_t(b->col)];
+        // Texts are compared in the form the file holds them.
         if (f.op_ == Filter::Op::Contains)
-          b->text = f.value_.toString();
+          b->text = storedText(f.value_.toString());
         else if (b->isDate())
           bindDate(b.get(), f.value_);
         else if (isNumeric(b->type))

@@ -56,7 +56,7 @@ void Statement::bind(const Params& params) {
             text = dates.contains(name.toLower()) ? v->toDateTime().date().toString(kDateFormat)
                                                   : v->toDateTime().toString(kDateTimeFormat);
           else
-            text = v->toString();
+            text = storedText(v->toString());
           const QByteArray b = text.toUtf8();
           rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }

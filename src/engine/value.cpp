@@ -69,13 +69,45 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+bool isDroppedControl(char16_t c) {
+  return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7f && c <= 0x9f);
+}
+
+}  // namespace
+
+QString storedText(const QString& text) {
+  const qsizetype n = text.size();
+  const auto clean = [&](qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (isDroppedControl(c)) return false;
+    if (QChar::isHighSurrogate(c)) return i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode());
+    if (QChar::isLowSurrogate(c)) return i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
+    return true;
+  };
+  qsizetype i = 0;
+  while (i < n && clean(i)) ++i;
+  if (i == n) return text;
+  QString out = text.left(i);
+  out.reserve(n);
+  for (; i < n; ++i) {
+    const QChar c = text[i];
+    if (clean(i))
+      out += c;
+    else if (c.isSurrogate())
+      out += QChar(QChar::ReplacementCharacter);
+  }
+  return out;
+}
+
 Value toColumnType(const Value& v, ColumnType type) {
   if (v.isNull() || !v.isValid()) return Value();
   switch (type) {
     case ColumnType::Text:
       return v.typeId() == QMetaType::QDate       ? Value(v.toDate().toString(kDateFormat))
              : v.typeId() == QMetaType::QDateTime ? Value(v.toDateTime().toString(kDateTimeFormat))
-                                                  : Value(v.toString());
+                                                  : Value(storedText(v.toString()));
     case ColumnType::Integer: {
       if (v.typeId() == QMetaType::Bool) return Value(qint64(v.toBool() ? 1 : 0));
       bool ok = false;
@@ -114,7 +146,7 @@ Value toColumnType(const Value& v, ColumnType type) {
       }
       return Value(v.toBool());
     case ColumnType::Unknown:
-      return v;
+      return v.typeId() == QMetaType::QString ? Value(storedText(v.toString())) : v;
   }
   return v;
 }

@@ -42,6 +42,13 @@ QDateTime parseDateTime(const QString& text);
 // false when the text is neither. A date alone gives a null time.
 bool parseStoredDate(const QString& text, QDate* date, QTime* time);
 
+// The form in which a text enters the file: without NUL and the other
+// control characters (tab, line feed and carriage return stay), and with
+// each lone surrogate replaced by U+FFFD, so that the file holds valid
+// Unicode and compares texts as they are shown. Every text bound to a
+// statement and every text set into a dataset goes through here.
+QString storedText(const QString& text);
+
 // Converts a value to the storage form of a column type; throws EngineError
 // when the value cannot be converted (for example "2026-13-45" for a date).
 // A DATE column keeps the date alone (a time of day is dropped); a DATETIME

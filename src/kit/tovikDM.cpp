@@ -65,7 +65,7 @@ TtovikDMForm::TtovikDMForm()
 
   // The table and key behind each dataset whose rows are edited, deleted or
   // filtered: a declared dataset reads its filtered rows through a WHERE and
-  // writes by key. Tables without 编号 are addressed by rowid.
+  // writes by key. Other tables without 编号 are addressed by rowid.
   const QString bh = QStringLiteral("编号");
   const struct {
     engine::Dataset* ds;
@@ -118,6 +118,11 @@ TtovikDMForm::TtovikDMForm()
       {&ADOQ_clyjtx, "车辆预警", true},
   };
   for (const auto& t : tables) t.ds->setTable(QString::fromUtf8(t.table), t.keyed ? bh : QString());
+  // Vehicles have no 编号: they are changed and deleted by their plate as
+  // read, never by a rowid that a delete may hand to another vehicle.
+  const QString cphm = QStringLiteral("车牌号码");
+  for (engine::Dataset* ds : {&ADODS_clda, &ADODS_listclda, &ADODS_xzcl, &ADOQ_cphmxx})
+    ds->setTableKeyedBy(QStringLiteral("车辆档案"), cphm);
 }
 
 #undef DS

@@ -1,8 +1,14 @@
 #include "logic/datafile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <cstdlib>
 
 #include "engine/connection.h"
 #include "engine/error.h"
@@ -33,6 +39,9 @@ QString dataFileMessage(const DataFileCheck& check, const QString& dataFile) {
     case DataFileProblem::ReadOnly:
       what = QStringLiteral("数据文件不能写入（文件或它所在的文件夹是只读的）：");
       break;
+    case DataFileProblem::Full:
+      what = QStringLiteral("数据文件所在的磁盘已满，不能写入：");
+      break;
     case DataFileProblem::Busy:
       what = QStringLiteral("数据文件正被其他程序使用：");
       break;
@@ -55,6 +64,19 @@ DataFileCheck checkDataFilePath(const QString& dataFile) {
   return {};
 }
 
+DataFileCheck checkDataFolder(const QString& dataFile) {
+  QByteArray name = QFile::encodeName(dataFile + QStringLiteral("-probe-XXXXXX"));
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOSPC || err == EDQUOT) return {DataFileProblem::Full, qt_error_string(err)};
+    return {DataFileProblem::ReadOnly, qt_error_string(err)};
+  }
+  ::close(fd);
+  ::unlink(name.constData());
+  return {};
+}
+
 DataFileCheck dataFileProblem(const engine::EngineError& e) {
   switch (e.kind()) {
     case engine::ErrorKind::NotADatabase:
@@ -65,6 +87,8 @@ DataFileCheck dataFileProblem(const engine::EngineError& e) {
       return {DataFileProblem::ReadOnly, e.engineText()};
     case engine::ErrorKind::Busy:
       return {DataFileProblem::Busy, e.engineText()};
+    case engine::ErrorKind::Full:
+      return {DataFileProblem::Full, e.engineText()};
     default:
       return {DataFileProblem::Other, e.engineText()};
   }
@@ -79,6 +103,17 @@ DataFileCheck checkOpenDataFile(engine::Connection& c) {
     for (const auto& t : schemaTables())
       if (!present.contains(t.name))
         return {DataFileProblem::Damaged, QStringLiteral("缺少数据表“%1”").arg(t.name)};
+    for (const auto& t : schemaTables()) {
+      // The table name is the schema's own, bracketed; no user text.
+      const auto info = c.select(QStringLiteral("PRAGMA table_info([%1])").arg(t.name));
+      QSet<QString> columns;
+      for (int r = 0; r < info.rowCount(); ++r)
+        columns.insert(info.value(r, QStringLiteral("name")).toString());
+      for (const auto& col : t.columns)
+        if (!columns.contains(col.name))
+          return {DataFileProblem::Damaged,
+                  QStringLiteral("数据表“%1”缺少字段“%2”").arg(t.name, col.name)};
+    }
   } catch (const engine::EngineError& e) {
     return dataFileProblem(e);
   }
@@ -100,36 +135,40 @@ DataFileCheck checkOpenDataFile(engine::Connection& c) {
     }
     c.execute(QStringLiteral("ROLLBACK"));
   } catch (const engine::EngineError& e) {
-    if (e.kind() == engine::ErrorKind::Busy) return {DataFileProblem::Busy, e.engineText()};
-    return {DataFileProblem::ReadOnly, e.engineText()};
+    switch (e.kind()) {
+      case engine::ErrorKind::Busy:
+      case engine::ErrorKind::Full:
+        return dataFileProblem(e);
+      default:
+        return {DataFileProblem::ReadOnly, e.engineText()};
+    }
   }
   return {};
 }
 
-DataFileLock::DataFileLock(const QString& dataFile) : lock_(lockFileFor(dataFile)) {
-  // Only a lock whose program has ended is stale, never an old one.
-  lock_.setStaleLockTime(0);
-}
+DataFileLock::DataFileLock(const QString& dataFile) : file_(dataFile) {}
 
-QString DataFileLock::lockFileFor(const QString& dataFile) {
-  return dataFile + QStringLiteral(".lock");
+DataFileLock::~DataFileLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 DataFileCheck DataFileLock::take() {
-  if (lock_.isLocked()) return {};
-  errno = 0;
-  if (lock_.tryLock(0)) return {};
-  const int err = errno;
-  switch (lock_.error()) {
-    case QLockFile::LockFailedError:
-      return {DataFileProblem::InUse, QString()};
-    case QLockFile::PermissionError:
-    case QLockFile::UnknownError:
-    case QLockFile::NoError:
-      break;
+  if (fd_ >= 0) return {};
+  const QByteArray path = QFile::encodeName(file_);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return {DataFileProblem::Missing, QString()};
+    return {DataFileProblem::Other, qt_error_string(err)};
   }
-  // The lock file could not be created: the folder cannot be written.
-  return {DataFileProblem::ReadOnly, err ? qt_error_string(err) : QString()};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return {DataFileProblem::InUse, QString()};
+    return {DataFileProblem::Other, qt_error_string(err)};
+  }
+  fd_ = fd;
+  return {};
 }
 
 }  // namespace logic

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 namespace engine {
@@ -19,6 +18,7 @@ enum class DataFileProblem {
   NotOurs,   // not a data file of this program, or keyed with another key
   Damaged,   // unreadable pages or tables missing
   ReadOnly,  // the file or its folder cannot be written
+  Full,      // the disk holding it is full
   Busy,      // locked by another program
   Other,
 };
@@ -35,31 +35,40 @@ QString dataFileMessage(const DataFileCheck& check, const QString& dataFile);
 
 // Before anything opens the file: it must exist and be a file.
 DataFileCheck checkDataFilePath(const QString& dataFile);
+// Before connecting: the data file's folder takes a new file (the
+// engine's journal goes there). A file is created and removed at once.
+DataFileCheck checkDataFolder(const QString& dataFile);
 // What a failed connect to the data file means.
 DataFileCheck dataFileProblem(const engine::EngineError& e);
-// On an open connection: the program's tables are there and the file can
-// be written (a write that is rolled back, so the file keeps its bytes).
+// On an open connection: the program's tables and each of their columns
+// are there, and the file can be written (a write that is rolled back, so
+// the file keeps its bytes).
 DataFileCheck checkOpenDataFile(engine::Connection& c);
 
-// One program per data file: a lock file beside it ("car.cld.lock"), held
-// while the object lives. A lock left by a program that has ended is
-// taken over; one held by a running program is never, however old.
+// One program per data file: an exclusive flock on the data file itself,
+// held while the object lives. The lock belongs to the file (its inode),
+// whatever name, symbolic link or hard link reaches it, and ends with the
+// process however it ends. flock, unlike a POSIX record lock, is not
+// dropped when the database library closes a descriptor of its own, and
+// does not meet the library's record locks. A file that is renamed over
+// the data file (a restore, a compaction) is to be locked before the
+// rename. The descriptor is closed last, after every connection to the
+// file: closing it drops the process's record locks on the file.
 class DataFileLock {
  public:
   explicit DataFileLock(const QString& dataFile);
+  ~DataFileLock();
   DataFileLock(const DataFileLock&) = delete;
   DataFileLock& operator=(const DataFileLock&) = delete;
 
-  // InUse when another program holds the lock (this process included),
-  // ReadOnly when the folder cannot be written.
+  // InUse when another program holds the lock (this process included,
+  // through another DataFileLock); Missing when there is no file.
   DataFileCheck take();
-  bool isTaken() const { return lock_.isLocked(); }
-  QString fileName() const { return lock_.fileName(); }
-
-  static QString lockFileFor(const QString& dataFile);
+  bool isTaken() const { return fd_ >= 0; }
 
  private:
-  QLockFile lock_;
+  QString file_;
+  int fd_ = -1;
 };
 
 }  // namespace logic

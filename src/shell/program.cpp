@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdio>
 #include <future>
 
 #include "app/login.h"
@@ -57,6 +58,9 @@ logic::DataFileCheck Program::openDataFile() {
     lock_ = std::make_unique<logic::DataFileLock>(file);
     check = lock_->take();
   }
+  // Before the engine touches the file: it would roll back a journal left
+  // by a crash even where the folder cannot be written.
+  if (check.ok()) check = logic::checkDataFolder(file);
   if (check.ok()) {
     try {
       dm_->connect(file, settings_.databaseKey());
@@ -104,7 +108,11 @@ bool Program::start() {
   if (!check.ok()) {
     windows_.reset();
     splash_->hide();
-    platform::errorBox(nullptr, logic::dataFileMessage(check, ctx_.paths.dataFile()));
+    const QString text = logic::dataFileMessage(check, ctx_.paths.dataFile());
+    // Also for whoever started the program from a terminal or a script.
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+    platform::errorBox(nullptr, text);
     return false;
   }
   try {

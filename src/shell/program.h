@@ -33,8 +33,9 @@ class Program {
   // missing, a folder, in use by another copy of the program, foreign,
   // damaged or not writable is named in an error box before any other
   // window shows, and start returns false; no file is created or changed
-  // (a missing data file is never created). The lock beside the data file
-  // is held while the program lives.
+  // (a missing data file is never created); the refusal is also written
+  // to standard error. The lock on the data file is held while the program
+  // lives.
   bool start();
   // Starts opening the data file (path, lock, connection, checks) on a
   // thread of its own, before or beside the rest of the start; start()

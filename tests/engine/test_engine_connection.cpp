@@ -1,6 +1,7 @@
 // Connection, statements, datasets and compaction on an encrypted file.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -234,6 +235,73 @@ TEST(Transaction, AFailedCommitRollsBackAndLeavesNoTransactionOpen) {
   c.disconnect();
   c.connect(path, QStringLiteral("k"));
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from p")).toInt(), 1);
+}
+
+// The engine's texts of a locked, full, read-only, failing or damaged file
+// reach the user in Chinese with the engine's text below; others as they
+// are. Each text is raised by the engine itself, through a trigger.
+TEST(EngineErrors, KnownTextsAreExplainedInChinese) {
+  const struct {
+    const char* engine;
+    const char* shown;  // empty: the engine's text alone
+  } cases[] = {
+      {"database is locked", "数据文件正被其他程序使用，操作没有完成，没有保存任何内容。"},
+      {"database or disk is full", "磁盘已满，数据不能写入数据文件，没有保存任何内容。"},
+      {"attempt to write a readonly database", "数据文件是只读的，不能写入，没有保存任何内容。"},
+      {"disk I/O error", "读写数据文件时磁盘出错，没有保存任何内容。"},
+      {"database disk image is malformed", "数据文件已损坏，没有保存任何内容。"},
+      {"UNIQUE constraint failed: t.x", ""},
+      {"database is locked, or so", ""},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/t.cld");
+  engine::Connection::createFile(path, QStringLiteral("k"));
+  engine::Connection c;
+  c.connect(path, QStringLiteral("k"));
+  c.execute(QStringLiteral("create table t (x TEXT)"));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.engine);
+    const QString engineText = QString::fromUtf8(k.engine);
+    const QString expected =
+        *k.shown ? QString::fromUtf8(k.shown) + QLatin1Char('\n') + engineText : engineText;
+    EXPECT_EQ(engine::explainedEngineText(engineText), expected);
+    // raise() takes a literal only: the test's own text, without quotes.
+    c.execute(QStringLiteral("drop trigger if exists fail"));
+    c.execute(QStringLiteral("create trigger fail before insert on t begin select raise(abort, "
+                             "'%1'); end")
+                  .arg(engineText));
+    try {
+      c.transaction([&] { c.execute(QStringLiteral("insert into t values ('a')")); });
+      ADD_FAILURE() << "no error";
+    } catch (const engine::EngineError& e) {
+      EXPECT_EQ(e.message(), expected);
+      EXPECT_EQ(e.engineText(), engineText);
+    }
+  }
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 0);
+}
+
+// The first read of a file that another connection holds locked waits for
+// the busy timeout instead of failing at once.
+TEST(EngineErrors, FirstReadOfALockedFileWaitsForTheBusyTimeout) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/t.cld");
+  engine::Connection::createFile(path, QStringLiteral("k"));
+  engine::Connection other;
+  other.connect(path, QStringLiteral("k"));
+  other.execute(QStringLiteral("create table t (x TEXT)"));
+  other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  other.execute(QStringLiteral("insert into t values ('a')"));
+  engine::Connection c;
+  c.setBusyTimeout(300);
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_THROW(c.connect(path, QStringLiteral("k")), engine::EngineError);
+  // A lower bound only: the wait happened; no speed is asserted.
+  EXPECT_GE(waited.elapsed(), 250);
+  other.execute(QStringLiteral("ROLLBACK"));
+  c.connect(path, QStringLiteral("k"));
+  EXPECT_TRUE(c.isConnected());
 }
 
 }  // namespace

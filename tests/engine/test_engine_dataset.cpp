@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "engine/connection.h"
 #include "engine/dataset.h"
@@ -422,6 +423,97 @@ TEST_F(DatasetTest, ABatchKeepsItsEditsAcrossAnInsertAndWritesAllOrNothing) {
   EXPECT_TRUE(ds->hasPendingChanges());
   ds->updateBatch();
   EXPECT_EQ(fileNames(), (QStringList{s("a3"), s("b2"), s("d")}));
+}
+
+// Pending batch edits are what the grid shows: a reading again refuses
+// while they wait, and a rollback, also of a transaction around the
+// update, keeps them for the next update.
+TEST_F(DatasetTest, PendingBatchEditsSurviveReopenAttemptsAndARollback) {
+  for (const char* n : {"a", "b"}) add(QString::fromUtf8(n), Value(), s("2026-03-01"), Value());
+  auto ds = declared(s("select * from [t] order by [编号]"));
+  ds->setBatchMode(true);
+  ds->open();
+  ds->setRecNo(1);
+  ds->setField(s("名称"), s("b2"));
+  ds->post();
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } attempts[] = {
+      {"reopen", [&] { ds->reopen(); }},
+      {"open", [&] { ds->open(); }},
+      {"update rolled back by the outer transaction",
+       [&] {
+         c.transaction([&] {
+           ds->updateBatch();
+           throw engine::EngineError(s("外层失败"));
+         });
+       }},
+  };
+  for (const auto& a : attempts) {
+    SCOPED_TRACE(a.name);
+    EXPECT_THROW(a.act(), engine::EngineError);
+    EXPECT_TRUE(ds->isOpen());
+    EXPECT_TRUE(ds->hasPendingChanges());
+    EXPECT_EQ(names(*ds), (QStringList{s("a"), s("b2")}));
+    EXPECT_EQ(fileNames(), (QStringList{s("a"), s("b")}));
+  }
+  // Committed by the transaction around it: written once, no longer pending.
+  c.transaction([&] { ds->updateBatch(); });
+  EXPECT_FALSE(ds->hasPendingChanges());
+  EXPECT_EQ(fileNames(), (QStringList{s("a"), s("b2")}));
+  ds->reopen();
+  EXPECT_EQ(names(*ds), (QStringList{s("a"), s("b2")}));
+}
+
+// Texts lose NUL and the other control characters but tab and line breaks,
+// and hold valid Unicode, before they reach the file; the grid then holds
+// what the file holds, and a filter compares what both hold.
+TEST_F(DatasetTest, TextsEnterTheFileCleanAndTheGridHoldsWhatTheFileHolds) {
+  const QChar nul(0), lone(0xD800), fffd(QChar::ReplacementCharacter);
+  const QString nc = s("N") + nul + s("c"), nb = s("N") + nul + s("b");
+  const QString pair = QString::fromUtf8("\xF0\x9F\x9A\x97");  // one character, two units
+  const struct {
+    const char* name;
+    QString typed, stored;
+  } cases[] = {
+      {"plain", s("京A12345"), s("京A12345")},
+      {"NUL", nc, s("Nc")},
+      {"controls", s("a\x01\x1b\x7f") + QChar(0x85) + s("b"), s("ab")},
+      {"tab and line breaks", s("a\tb\r\nc"), s("a\tb\r\nc")},
+      {"lone high surrogate", s("京") + lone + s("1"), s("京") + fffd + s("1")},
+      {"lone low surrogate", QChar(0xDC00) + s("x"), fffd + s("x")},
+      {"surrogate pair", pair + s("x"), pair + s("x")},
+      {"pair after a lone high one", lone + pair, fffd + pair},
+  };
+  auto ds = declared(s("select * from [t] order by [编号]"));
+  ds->open();
+  QStringList stored;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(engine::storedText(k.typed), k.stored);
+    ds->append();
+    ds->setField(s("名称"), k.typed);
+    ds->post();
+    stored << k.stored;
+  }
+  EXPECT_EQ(fileNames(), stored);
+  EXPECT_EQ(names(*ds), stored);
+
+  // "N\0c" and "N\0b" are two texts, in a filter read through the
+  // statement and in one applied in memory alike.
+  add(nb, Value(), Value(), Value());
+  auto mem = std::make_unique<engine::Dataset>(c, s("m"), s("select * from [t] order by [编号]"));
+  mem->open();
+  for (engine::Dataset* d : {ds.get(), mem.get()}) {
+    SCOPED_TRACE(d == mem.get() ? "in memory" : "through the statement");
+    d->setFilter(Filter::cond(s("名称"), Filter::Op::Eq, nc));
+    d->setFiltered(true);
+    EXPECT_EQ(names(*d), QStringList{s("Nc")});
+    d->setFilter(Filter::cond(s("名称"), Filter::Op::Contains, QString(lone)));
+    EXPECT_EQ(names(*d), (QStringList{s("京") + fffd + s("1"), fffd + s("x"), fffd + pair}));
+  }
+  EXPECT_EQ(c.scalar(s("select count(*) from [t] where [名称]=:n"), {{s("n"), nb}}).toInt(), 1);
 }
 
 TEST_F(DatasetTest, AFailedCommitLeavesTheRowsInMemoryAsInTheFile) {

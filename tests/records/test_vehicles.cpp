@@ -97,6 +97,39 @@ TEST_F(VehicleTest, AddTrimsAndRefusesEmptyAndDuplicatePlates) {
   EXPECT_EQ(app.count(QStringLiteral("车辆档案")), 2);
 }
 
+// Typed plates lose control characters and keep valid Unicode before the
+// duplicate check and the file: "N\0c" and "N\0b" are the plates Nc and Nb,
+// a lone surrogate is stored as U+FFFD, and the grid shows what the file
+// holds.
+TEST_F(VehicleTest, TypedPlatesAreCheckedAndStoredAsTheFileHoldsThem) {
+  const QChar nul(0);
+  const QString nc = QStringLiteral("N") + nul + QStringLiteral("c");
+  const QString nb = QStringLiteral("N") + nul + QStringLiteral("b");
+  const QString lone = QStringLiteral("京") + QChar(0xD800) + QStringLiteral("1");
+  inRegister([&] {
+    for (const QString& plate : {nc, nb, lone}) {
+      SCOPED_TRACE(plate.toUtf8().toHex().toStdString());
+      app.doubles.messages.clear();
+      app.doubles.modal.then([&](QDialog*) {
+        setText(QStringLiteral("车牌号码"), plate);
+        click(formButton(QStringLiteral("保存")));
+        EXPECT_FALSE(form()->isVisible());
+      });
+      click(reg()->button(QStringLiteral("增加车辆")));
+      EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+          << app.doubles.messages.lastText().toStdString();
+    }
+    QStringList file;
+    const auto rs =
+        app.rows(QStringLiteral("select [车牌号码] from [车辆档案] order by [车牌号码]"));
+    for (int r = 0; r < rs.rowCount(); ++r) file << rs.at(r, 0).toString();
+    EXPECT_EQ(file, (QStringList{QStringLiteral("Nb"), QStringLiteral("Nc"),
+                                 QStringLiteral("京") + QChar(QChar::ReplacementCharacter) +
+                                     QStringLiteral("1")}));
+    EXPECT_EQ(gridPlates(), file);
+  });
+}
+
 TEST_F(VehicleTest, ChangeKeepsThePlateAndMissingLookupsSaveEmpty) {
   app.exec(QStringLiteral("insert into [车辆品牌] ([车辆品牌]) values('东风'),('解放')"));
   app.exec(

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,10 +22,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "app/login.h"
 #include "engine/connection.h"
 #include "kit/tovikDM.h"
+#include "logic/schema.h"
 #include "platform/testing.h"
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
@@ -84,12 +88,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // Starts a program on the folder and expects it to stop with one error box
 // of exactly that text, leaving every file of the folder as it was.
-void expectRefused(const testsupport::ProgramFolder& folder, const QString& text,
+void expectRefused(const logic::ProgramPaths& paths, const QString& text,
                    const std::function<void(engine::Connection&)>& afterConnect = {}) {
-  const QMap<QString, QByteArray> before = snapshot(folder.paths.folder);
+  const QMap<QString, QByteArray> before = snapshot(paths.folder);
   {
     platform::testing::Doubles doubles;
-    Program program(folder.paths);
+    Program program(paths);
     if (afterConnect) program.setAfterConnect(afterConnect);
     EXPECT_FALSE(program.start());
     EXPECT_EQ(program.windows(), nullptr);
@@ -101,7 +105,12 @@ void expectRefused(const testsupport::ProgramFolder& folder, const QString& text
     EXPECT_EQ(m.text, text);
     EXPECT_FALSE(m.text.contains(logic::Settings::defaultDatabaseKey()));
   }
-  EXPECT_EQ(snapshot(folder.paths.folder), before);
+  EXPECT_EQ(snapshot(paths.folder), before);
+}
+
+void expectRefused(const testsupport::ProgramFolder& folder, const QString& text,
+                   const std::function<void(engine::Connection&)>& afterConnect = {}) {
+  expectRefused(folder.paths, text, afterConnect);
 }
 
 QString q(const char* s) {
@@ -188,6 +197,19 @@ const BadFileCase kBadFiles[] = {
        c.execute(QStringLiteral("drop table [车辆档案]"));
      },
      "数据文件已损坏：", "缺少数据表“车辆档案”"},
+    {"one column missing",
+     [](const auto& f) {
+       // The table as it is, without 备注.
+       QStringList cols;
+       for (const auto& col : logic::tableDef(QStringLiteral("车辆档案")).columns)
+         if (col.name != QStringLiteral("备注"))
+           cols << QStringLiteral("[%1] %2").arg(col.name, col.type);
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(QStringLiteral("drop table [车辆档案]"));
+       c.execute(QStringLiteral("create table [车辆档案] (%1)").arg(cols.join(QLatin1Char(','))));
+     },
+     "数据文件已损坏：", "数据表“车辆档案”缺少字段“备注”"},
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
      "数据文件已损坏：", "database disk image is malformed"},
@@ -253,11 +275,15 @@ TEST(StartUp, UnwritableDataFileIsSaidBeforeLogin) {
     else
       skipped << QStringLiteral("immutable file");
   }
-  for (const bool hotJournal : {false, true}) {
-    SCOPED_TRACE(hotJournal ? "immutable folder with a hot journal" : "immutable folder");
+  // What a folder may hold beside the data file.
+  enum class Beside { Nothing, HotJournal, StaleLockFile };
+  for (const Beside beside : {Beside::Nothing, Beside::HotJournal, Beside::StaleLockFile}) {
+    SCOPED_TRACE(beside == Beside::HotJournal      ? "immutable folder with a hot journal"
+                 : beside == Beside::StaleLockFile ? "immutable folder with a stale lock file"
+                                                   : "immutable folder");
     testsupport::ProgramFolder folder;
     const QString data = folder.paths.dataFile();
-    if (hotJournal) {
+    if (beside == Beside::HotJournal) {
       // The journal of a transaction that never ended, as a crash leaves it.
       engine::Connection c;
       c.connect(data, folder.key());
@@ -267,6 +293,10 @@ TEST(StartUp, UnwritableDataFileIsSaidBeforeLogin) {
       c.execute(QStringLiteral("ROLLBACK"));
       c.disconnect();
       ASSERT_TRUE(QFile::rename(data + QStringLiteral(".j"), data + QStringLiteral("-journal")));
+    }
+    if (beside == Beside::StaleLockFile) {
+      // As an earlier version of the program, killed, left it.
+      writeFile(data + QStringLiteral(".lock"), "4194305\nlumora\nhost\n");
     }
     Immutable immutable(folder.paths.dataFolder());
     if (immutable.ok())
@@ -279,66 +309,184 @@ TEST(StartUp, UnwritableDataFileIsSaidBeforeLogin) {
                  << skipped.join(QStringLiteral(", ")).toStdString();
 }
 
+// The process holding the flock on a file, from the kernel's list; 0: none.
+qint64 lockHolder(const QString& file) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(file).constData(), &st) != 0) return 0;
+  QFile f(QStringLiteral("/proc/locks"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; waiters have "->".
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QList<QByteArray> w = line.simplified().split(' ');
+    if (w.size() < 6 || w[1] != "FLOCK") continue;
+    if (w[5].split(':').value(2).toULongLong() == quint64(st.st_ino)) return w[4].toLongLong();
+  }
+  return 0;
+}
+
+// A small file system of its own, mounted for the object's lifetime; ok()
+// is false where mounting is not allowed.
+class SmallDisk {
+ public:
+  explicit SmallDisk(qint64 bytes) {
+    ok_ = dir_.isValid() &&
+          QProcess::execute(
+              QStringLiteral("mount"),
+              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+               QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), dir_.path()}) == 0;
+  }
+  ~SmallDisk() {
+    if (ok_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool ok() const { return ok_; }
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  bool ok_ = false;
+};
+
+// A full disk is said as such, not as a file that cannot be written.
+TEST(StartUp, FullDiskIsSaidBeforeLogin) {
+  SmallDisk disk(8 << 20);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a file system here";
+  const auto paths = logic::ProgramPaths::fromExecutable(disk.path() + QStringLiteral("/lumora"));
+  testsupport::copyFreshDataFile(paths.dataFile());
+  {
+    // Whatever space is left goes to one file.
+    QFile filler(disk.path() + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  expectRefused(paths, message("数据文件所在的磁盘已满，不能写入：", paths.dataFile(),
+                               QStringLiteral("database or disk is full")));
+}
+
 TEST(StartUp, SecondProgramOnTheSameDataFileIsRefusedUntilTheFirstEnds) {
   testsupport::ProgramFolder folder;
-  const QString lock = folder.paths.dataFile() + QStringLiteral(".lock");
+  const QStringList beside = QDir(folder.paths.dataFolder()).entryList(QDir::Files | QDir::Hidden);
   {
     platform::testing::Doubles doubles;
     Program first(folder.paths);
     ASSERT_TRUE(first.start());
-    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_EQ(lockHolder(folder.paths.dataFile()), QCoreApplication::applicationPid());
+    // The lock is on the file: nothing is written beside it.
+    EXPECT_EQ(QDir(folder.paths.dataFolder()).entryList(QDir::Files | QDir::Hidden), beside);
     expectRefused(folder,
                   message("数据文件已在本程序的另一个窗口中打开：", folder.paths.dataFile()));
     EXPECT_TRUE(first.dm().mainADOC.isConnected());
   }
-  EXPECT_FALSE(QFile::exists(lock));
+  EXPECT_EQ(lockHolder(folder.paths.dataFile()), 0);
   platform::testing::Doubles doubles;
   Program again(folder.paths);
   EXPECT_TRUE(again.start());
   EXPECT_TRUE(doubles.messages.shown.isEmpty());
 }
 
-qint64 lockOwner(const QString& lock) {
-  QFile f(lock);
-  return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+// A second program folder whose data file is the first one's, reached
+// through a link.
+struct LinkCase {
+  const char* name;
+  bool hard;
+};
+
+// A data file reached through a symbolic or a hard link from a second
+// program folder is the same file: the second program is refused.
+TEST(StartUp, SecondProgramThroughALinkIsRefused) {
+  testsupport::ProgramFolder folder;
+  platform::testing::Doubles doubles;
+  Program first(folder.paths);
+  ASSERT_TRUE(first.start());
+  for (const LinkCase& c : {LinkCase{"symbolic link", false}, LinkCase{"hard link", true}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::ProgramFolder second;
+    const QString linked = second.paths.dataFile();
+    ASSERT_TRUE(QFile::remove(linked));
+    const QByteArray from = QFile::encodeName(folder.paths.dataFile());
+    const QByteArray to = QFile::encodeName(linked);
+    ASSERT_EQ(c.hard ? ::link(from.constData(), to.constData())
+                     : ::symlink(from.constData(), to.constData()),
+              0);
+    expectRefused(second, message("数据文件已在本程序的另一个窗口中打开：", linked));
+  }
 }
 
-// The real program, copied into a program folder of its own, holds the
-// lock while it runs; killed, it leaves the lock file, which the next start
-// takes over.
+// The real program, copied into a program folder.
+std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& folder) {
+  const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/lumora");
+  EXPECT_TRUE(QFile::copy(built, folder.paths.programPath)) << built.toStdString();
+  auto child = std::make_unique<QProcess>();
+  child->setProcessChannelMode(QProcess::MergedChannels);
+  child->start(folder.paths.programPath, {});
+  EXPECT_TRUE(child->waitForStarted());
+  return child;
+}
+
+// The real program holds the lock on its data file while it runs; a second
+// real program on the same file, reached through a symbolic or a hard link
+// from a folder of its own, is refused; killed, the first leaves nothing
+// that keeps the next start out.
 TEST(StartUp, RealProgramHoldsTheLockUntilItIsKilled) {
   testsupport::ProgramFolder folder;
-  const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/lumora");
-  ASSERT_TRUE(QFile::copy(built, folder.paths.programPath)) << built.toStdString();
-  const QString lock = folder.paths.dataFile() + QStringLiteral(".lock");
-  QProcess child;
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(folder.paths.programPath, {});
-  ASSERT_TRUE(child.waitForStarted());
-  const qint64 pid = child.processId();
+  const QString data = folder.paths.dataFile();
+  const auto child = startRealProgram(folder);
+  const qint64 pid = child->processId();
   // Waits for the start-up, however long it takes; no speed is asserted.
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return lockOwner(lock) == pid || child.state() == QProcess::NotRunning; }, 120000));
-  ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
-  ASSERT_EQ(lockOwner(lock), pid);
+      [&] { return lockHolder(data) == pid || child->state() == QProcess::NotRunning; }, 120000));
+  ASSERT_EQ(child->state(), QProcess::Running) << child->readAll().toStdString();
+  ASSERT_EQ(lockHolder(data), pid);
 
   // Its memory holds the data-file key: no core file is written.
   const QByteArray limits = readAll(QStringLiteral("/proc/%1/limits").arg(pid));
   EXPECT_TRUE(limits.contains(QByteArray("Max core file size        0                    0")))
       << limits.toStdString();
 
-  expectRefused(folder, message("数据文件已在本程序的另一个窗口中打开：", folder.paths.dataFile()));
+  expectRefused(folder, message("数据文件已在本程序的另一个窗口中打开：", data));
+
+  for (const LinkCase& c : {LinkCase{"symbolic link", false}, LinkCase{"hard link", true}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::ProgramFolder second;
+    const QString linked = second.paths.dataFile();
+    ASSERT_TRUE(QFile::remove(linked));
+    const QByteArray from = QFile::encodeName(data);
+    const QByteArray to = QFile::encodeName(linked);
+    ASSERT_EQ(c.hard ? ::link(from.constData(), to.constData())
+                     : ::symlink(from.constData(), to.constData()),
+              0);
+    const auto refused = startRealProgram(second);
+    // The refusal goes to standard error as well as to its error box,
+    // which waits for a click: the test reads the one and ends the program.
+    const QByteArray expected = message("数据文件已在本程序的另一个窗口中打开：", linked).toUtf8();
+    QByteArray out;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          out += refused->readAll();
+          return out.contains(expected) || refused->state() == QProcess::NotRunning;
+        },
+        120000))
+        << out.toStdString();
+    out += refused->readAll();
+    EXPECT_TRUE(out.contains(expected)) << out.toStdString();
+    EXPECT_EQ(lockHolder(data), pid);
+    refused->kill();
+    refused->waitForFinished();
+  }
 
   ::kill(pid_t(pid), SIGKILL);
-  ASSERT_TRUE(child.waitForFinished());
-  EXPECT_EQ(lockOwner(lock), pid);
+  ASSERT_TRUE(child->waitForFinished());
+  EXPECT_EQ(lockHolder(data), 0);
   {
     platform::testing::Doubles doubles;
     Program next(folder.paths);
     ASSERT_TRUE(next.start()) << doubles.messages.lastText().toStdString();
-    EXPECT_EQ(lockOwner(lock), QCoreApplication::applicationPid());
+    EXPECT_EQ(lockHolder(data), QCoreApplication::applicationPid());
   }
-  EXPECT_FALSE(QFile::exists(lock));
+  EXPECT_EQ(lockHolder(data), 0);
 }
 
 TEST(Secrets, TypedPasswordsLeaveNoTraceInTheLoginWindow) {
