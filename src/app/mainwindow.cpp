@@ -175,6 +175,11 @@ void TmainForm::buildWorkArea() {
   setCentralWidget(central);
 }
 
+void TmainForm::resetPanel() {
+  ctx_.dm.mainADOC.execute(QStringLiteral("delete from [车辆今日提醒]"));
+  if (ctx_.dm.ADODS_cljrtx.isOpen()) ctx_.dm.ADODS_cljrtx.reopen();
+}
+
 void TmainForm::setVehiclePanel(QWidget* panel) {
   if (!panel || panel == vehiclePanel_) return;
   delete workLayout_->replaceWidget(vehiclePanel_, panel);

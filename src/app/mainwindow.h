@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "kit/context.h"
+#include "kit/links.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,7 @@ class QVBoxLayout;
 // The workspace after login: main menu, tool bar and navigation bar, all
 // running the commands of one command table; the vehicle overview panel
 // above the record tabs; the status bar with the session values.
-class TmainForm : public QMainWindow {
+class TmainForm : public QMainWindow, public PanelReset {
   Q_OBJECT
 
  public:
@@ -33,6 +34,8 @@ class TmainForm : public QMainWindow {
   // the place of the placeholder there.
   QWidget* vehiclePanel() const { return vehiclePanel_; }
   void setVehiclePanel(QWidget* panel);
+  // Until the vehicle panel is built: empties 车辆今日提醒.
+  void resetPanel() override;
   // The login window, closed when the program is left.
   void setLoginWindow(QWidget* login) { login_ = login; }
 

@@ -8,7 +8,11 @@
 #include "kit/context.h"
 
 struct KitWindows;
+struct MaintenanceWindows;
 struct RecordsWindows;
+namespace logic {
+class DataFileLock;
+}
 
 // Every window of the program, kept until the process ends; the links
 // between subsystems are made here. The application core's windows are
@@ -21,6 +25,10 @@ struct Windows : AppWindows {
 
   KitWindows& kit();
   RecordsWindows& records();
+  MaintenanceWindows& maintenance();
+  // The program's lock on its data file, which restore and compaction move
+  // to the new file.
+  void setDataFileLock(std::unique_ptr<logic::DataFileLock>* lock);
 
   // What the windows' creation reads, when it was left for later.
   void readCreationData();
@@ -39,5 +47,7 @@ struct Windows : AppWindows {
 
   std::unique_ptr<KitWindows> kit_;
   std::unique_ptr<RecordsWindows> records_;
+  std::unique_ptr<MaintenanceWindows> maintenance_;
+  std::unique_ptr<logic::DataFileLock>* lock_ = nullptr;
   QString inputMethod_;
 };
