@@ -47,5 +47,5 @@ struct AppContext {
   // for readCreationData(): the program creates them while the data file
   // is still being opened.
   bool creationDataLater = false;
-  QWidget* splash = nullptr;  // shown from start-up until a successful login hides it
+  QWidget* splash = nullptr;  // shown from start-up until the login window shows
 };

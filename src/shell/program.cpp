@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 
 #include "app/login.h"
@@ -25,8 +26,8 @@ namespace {
 
 QLabel* makeSplash() {
   auto* splash = new QLabel;
-  // Below the login window, which is centred on the same spot.
-  splash->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+  // A splash window: no frame and no task-bar entry of its own.
+  splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   splash->setFixedSize(400, 60);
   splash->setText(QStringLiteral("Lumora车辆管理系统  正在启动……"));
   splash->setAlignment(Qt::AlignCenter);
@@ -34,6 +35,31 @@ QLabel* makeSplash() {
   if (const QScreen* s = QGuiApplication::primaryScreen())
     splash->move(s->geometry().center() - splash->rect().center());
   return splash;
+}
+
+// While the toolkit starts: its messages wait, and a start that fails
+// (no display to connect to) is said in Chinese, with the toolkit's own
+// words below, and ends the process with status 1.
+QtMessageHandler toolkitHandler = nullptr;
+QStringList startMessages;
+QByteArray startProgram;  // the executable, for the command to suggest
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    startMessages << text;
+    return;
+  }
+  Q_UNUSED(context);
+  const QString said = QStringLiteral(
+                           "Lumora车辆管理系统需要图形桌面才能运行，但连接不到任何显示。\n"
+                           "在没有图形桌面的机器上，可以在虚拟显示中运行它：xvfb-run -a ") +
+                       QString::fromLocal8Bit(startProgram);
+  std::fprintf(stderr, "%s\n", said.toUtf8().constData());
+  for (const QString& m : std::as_const(startMessages))
+    std::fprintf(stderr, "%s\n", m.toUtf8().constData());
+  std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -131,12 +157,10 @@ bool Program::start() {
 }
 
 void Program::showLogin() {
-  // The splash stays until a successful login.
-  QObject::connect(windows_->login, &TLoginForm::loggedIn, windows_->login, [this] {
-    ctx_.splash = nullptr;
-    splash_.reset();
-  });
   windows_->login->show();
+  // The login window is narrower: nothing of the splash may stay around it.
+  ctx_.splash = nullptr;
+  splash_.reset();
 }
 
 void keepSecretsOutOfDumps() {
@@ -154,7 +178,12 @@ int runProgram(int& argc, char** argv) {
   // the toolkit starts and the windows are created.
   Program program(logic::ProgramPaths::fromExecutable(executablePath()));
   program.beginOpening();
+  startProgram = executablePath().toLocal8Bit();
+  toolkitHandler = qInstallMessageHandler(startMessageHandler);
   QApplication app(argc, argv);
+  qInstallMessageHandler(toolkitHandler);
+  for (const QString& m : std::as_const(startMessages)) qWarning("%s", qUtf8Printable(m));
+  startMessages.clear();
   setUpApplication(app);
   platform::installRealServices();
   if (!program.start()) {

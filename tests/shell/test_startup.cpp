@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -487,6 +488,21 @@ TEST(StartUp, RealProgramHoldsTheLockUntilItIsKilled) {
     EXPECT_EQ(lockHolder(data), QCoreApplication::applicationPid());
   }
   EXPECT_EQ(lockHolder(data), 0);
+}
+
+// Once the login window shows, it is the one window on screen: the wider
+// splash is gone, not left around it.
+TEST(StartUp, LoginWindowIsTheOnlyWindowShownOnceItShows) {
+  platform::testing::Doubles doubles;
+  testsupport::ProgramFolder folder;
+  Program program(folder.paths);
+  ASSERT_TRUE(program.start());
+  program.showLogin();
+  QStringList shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) shown << QString::fromUtf8(w->metaObject()->className());
+  EXPECT_EQ(shown, QStringList{QStringLiteral("TLoginForm")});
+  EXPECT_EQ(program.context().splash, nullptr);
 }
 
 TEST(Secrets, TypedPasswordsLeaveNoTraceInTheLoginWindow) {
