@@ -306,6 +306,11 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
   const QString notABackup = QStringLiteral("还原失败：所选文件不是有效的数据备份，") + unchanged;
   if (!QFileInfo(candidate).isFile())
     return failure(QStringLiteral("还原失败：所选的还原文件不存在或不是文件，") + unchanged);
+  // A leftover of an interrupted command is never a backup (and would be
+  // removed before it is copied).
+  const QString chosen = QFileInfo(candidate).canonicalFilePath();
+  for (const QString& leftover : {newFileBeside(dataFile), oldFileBeside(dataFile)})
+    if (chosen == QFileInfo(leftover).canonicalFilePath()) return failure(notABackup);
   // Read only: the user's file is never written.
   try {
     engine::inspectFile(candidate, key, false);

@@ -354,7 +354,11 @@ TEST_P(Candidates, OnlyACheckedBackupReplacesTheDataFile) {
   EXPECT_EQ(bytesOf(path), candidateBefore) << "the chosen file is only read";
   ASSERT_TRUE(live.isConnected());
   EXPECT_TRUE(lockedByUs());
-  EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+  // Nothing is left beside the data file but a chosen file that was there.
+  QStringList expected{QStringLiteral("car.cld")};
+  if (QFileInfo(path).absolutePath() == QFileInfo(dataFile()).absolutePath() && path != dataFile())
+    expected << QFileInfo(path).fileName();
+  EXPECT_EQ(filesIn(dataFolder()), expected);
   if (*c.message) {
     EXPECT_FALSE(done.ok);
     EXPECT_EQ(done.message, QString::fromUtf8(c.message));
@@ -452,6 +456,15 @@ INSTANTIATE_TEST_SUITE_P(
               c.connect(p, k);
               c.execute(QStringLiteral("PRAGMA user_version = ") +
                         QString::number(logic::kSchemaVersion + 1));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "leftover copy of an interrupted restore",
+            [](const QString&, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = logic::newFileBeside(d);
+              testsupport::copyFreshDataFile(p);
+              (void)k;
               return p;
             },
             kNotABackup},
