@@ -189,6 +189,11 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
   auto newLock = std::make_unique<DataFileLock>(copy);
   bool renamed = false;
   try {
+    // The new file gets the data file's permissions.
+    struct stat st {};
+    if (::stat(QFile::encodeName(dataFile).constData(), &st) != 0 ||
+        ::chmod(QFile::encodeName(copy).constData(), st.st_mode & 07777) != 0)
+      failErrno(QStringLiteral("不能设置权限"), copy, errno);
     const DataFileCheck taken = newLock->take();
     if (!taken.ok()) throw FileError(dataFileMessage(taken, copy));
     step("locked");

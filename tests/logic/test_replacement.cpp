@@ -348,8 +348,10 @@ TEST_P(Candidates, OnlyACheckedBackupReplacesTheDataFile) {
   addRows(live, 1, QStringLiteral("粤D00001"));
   const QByteArray candidateBefore = bytesOf(path);
   const QByteArray before = bytesOf(dataFile());
+  const auto permissions = QFileInfo(dataFile()).permissions();
 
   const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), path, key());
+  EXPECT_EQ(QFileInfo(dataFile()).permissions(), permissions);
 
   EXPECT_EQ(bytesOf(path), candidateBefore) << "the chosen file is only read";
   ASSERT_TRUE(live.isConnected());
@@ -517,6 +519,7 @@ TEST_F(DataFiles, CompactionKeepsEverythingAndMakesTheFileSmaller) {
   live.execute(QStringLiteral("PRAGMA user_version = 1"));
   const engine::FileSummary before = engine::summarize(live);
   const qint64 sizeBefore = QFileInfo(dataFile()).size();
+  const auto permissions = QFileInfo(dataFile()).permissions();
   writeBytes(logic::compactedFile(dataFile()), "leftover of an interrupted compaction");
 
   const logic::Outcome done = logic::compactDataFile(live, lock, dataFile(), key());
@@ -525,6 +528,7 @@ TEST_F(DataFiles, CompactionKeepsEverythingAndMakesTheFileSmaller) {
   EXPECT_EQ(engine::summarize(live), before);
   EXPECT_FALSE(before.indexes.isEmpty());
   EXPECT_LT(QFileInfo(dataFile()).size(), sizeBefore);
+  EXPECT_EQ(QFileInfo(dataFile()).permissions(), permissions);
   EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
   EXPECT_TRUE(lockedByUs());
   EXPECT_EQ(logic::checkOpenDataFile(live).problem, logic::DataFileProblem::None);
