@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -753,6 +754,31 @@ TEST_P(Interrupted, AKillAtEveryStepLeavesOldOrNewContentAndTheNextRunCleansUp) 
   EXPECT_GE(steps, 3) << nameOf(c);
 }
 
+// A failure at any step of the replacement, the reconnect on the new
+// file included, puts the old file back and reconnects on it.
+class Replacing : public Interrupted {};
+
+TEST_P(Replacing, AFailureAtAnyStepOfTheReplacementPutsTheOldFileBack) {
+  const Command c = GetParam();
+  for (const char* failing : {"locked", "disconnected", "kept", "renamed", "synced", "connected"}) {
+    SCOPED_TRACE(failing);
+    reset();
+    logic::setStepHook([&](const char* step) {
+      if (std::strcmp(step, failing) == 0) throw engine::EngineError(QStringLiteral("injected"));
+    });
+    const logic::Outcome done = run(c);
+    logic::setStepHook({});
+    EXPECT_FALSE(done.ok);
+    EXPECT_FALSE(done.message.isEmpty());
+    EXPECT_NE(done.message, QStringLiteral("not connected"));
+    EXPECT_EQ(vehiclesIn(dataFile()), 3);
+    EXPECT_EQ(leftovers(), QStringList());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Replacing,
+                         ::testing::Values(Command::Restore, Command::Compaction),
+                         [](const auto& p) { return std::string(nameOf(p.param)); });
 INSTANTIATE_TEST_SUITE_P(Commands, Interrupted,
                          ::testing::Values(Command::Backup, Command::Restore, Command::Compaction),
                          [](const auto& p) { return std::string(nameOf(p.param)); });
