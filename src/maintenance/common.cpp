@@ -51,9 +51,9 @@ QPlainTextEdit* noticeBox(QWidget* parent, const QStringList& lines) {
   box->setObjectName(QStringLiteral("notice"));
   box->setReadOnly(true);
   const QPalette p = box->palette();
-  box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; }")
-                         .arg(p.color(QPalette::ToolTipBase).name(),
-                              p.color(QPalette::ToolTipText).name()));
+  box->setStyleSheet(
+      QStringLiteral("QPlainTextEdit { background: %1; color: %2; }")
+          .arg(p.color(QPalette::ToolTipBase).name(), p.color(QPalette::ToolTipText).name()));
   box->setPlainText(lines.join(QLatin1Char('\n')));
   return box;
 }
