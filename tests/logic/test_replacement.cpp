@@ -510,6 +510,24 @@ TEST_F(DataFiles, RestoredFileHoldsTheBackupsRowsAndKeepsNothingBeside) {
   EXPECT_TRUE(lockedByUs());
 }
 
+TEST_F(DataFiles, AJournalBesideTheDataFileStopsTheReplacement) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  open();
+  const QByteArray before = bytesOf(dataFile());
+  // The engine would play it into whatever file next carries the name.
+  writeBytes(dataFile() + QStringLiteral("-journal"), QByteArray(512, 'j'));
+
+  const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
+  EXPECT_FALSE(done.ok);
+  EXPECT_TRUE(done.message.contains(QStringLiteral("日志文件"))) << done.message.toStdString();
+  EXPECT_EQ(bytesOf(dataFile()), before);
+  ASSERT_TRUE(live.isConnected());
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 0);
+  EXPECT_FALSE(QFileInfo::exists(logic::newFileBeside(dataFile())));
+  EXPECT_FALSE(QFileInfo::exists(logic::oldFileBeside(dataFile())));
+}
+
 // --- compaction -------------------------------------------------------
 
 TEST_F(DataFiles, CompactionKeepsEverythingAndMakesTheFileSmaller) {

@@ -1,7 +1,10 @@
 // Every wired command of the main window reaches its window, after the gate.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <functional>
 
 #include "app/mainwindow.h"
 #include "logic/datafile.h"
@@ -99,6 +102,65 @@ TEST(Commands, MaintenanceCommandsResetThePanel) {
     w.main->runCommand(QStringLiteral("车辆档案"));
     EXPECT_EQ(app.doubles.messages.shown.size(), 1)
         << app.doubles.messages.lastText().toStdString();
+  }
+}
+
+// After each failed maintenance command the connection is usable: the
+// vehicle register opens and shows its row.
+TEST(Commands, ARegisterOpensAfterEveryFailedMaintenanceCommand) {
+  struct Case {
+    const char* caption;
+    std::function<void(testsupport::WindowsApp&, QDialog*)> step;
+  };
+  const Case cases[] = {
+      {"数据备份",
+       [](testsupport::WindowsApp& app, QDialog* d) {
+         d->findChild<QLineEdit*>()->setText(app.folder.paths.folder + QStringLiteral("nowhere"));
+         testsupport::clickButton(d, QStringLiteral("备份"));
+       }},
+      {"数据恢复",
+       [](testsupport::WindowsApp& app, QDialog* d) {
+         d->findChild<QLineEdit*>()->setText(app.folder.paths.settingsFile());
+         QFile f(app.folder.paths.settingsFile());
+         f.open(QIODevice::WriteOnly);
+         f.write("[tovik]\n");
+         f.close();
+         testsupport::clickButton(d, QStringLiteral("恢复"));
+       }},
+      {"数据压缩",
+       [](testsupport::WindowsApp& app, QDialog* d) {
+         QDir().mkpath(logic::compactedFile(app.folder.paths.dataFile()));
+         testsupport::clickButton(d, QStringLiteral("开始压缩"));
+       }},
+      {"数据清理",
+       [](testsupport::WindowsApp& app, QDialog* d) {
+         app.exec(QStringLiteral("insert into [出车登记] ([车牌号码]) values('京A1')"));
+         app.exec(
+             QStringLiteral("create trigger [refuse] before delete on [出车登记] "
+                            "begin select raise(abort, 'refused'); end"));
+         testsupport::clickButton(d, QStringLiteral("开始清理"));
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.caption);
+    testsupport::WindowsApp app;
+    Windows& w = app.windows();
+    app.session.setSignedInOperator(QStringLiteral("超级用户"));
+    app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1')"));
+    app.doubles.modal.then([&](QDialog* d) { k.step(app, d); });
+    w.main->runCommand(QString::fromUtf8(k.caption));
+    ASSERT_EQ(app.doubles.messages.shown.size(), 1);
+    const QString said = app.doubles.messages.lastText();
+    EXPECT_FALSE(said.startsWith(QStringLiteral("恭喜")) ||
+                 said == QStringLiteral("数据清理完毕！"))
+        << said.toStdString();
+    app.doubles.messages.clear();
+    int rows = -1;
+    app.doubles.modal.then([&](QDialog*) { rows = app.dm.ADODS_clda.recordCount(); });
+    w.main->runCommand(QStringLiteral("车辆档案"));
+    EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+        << app.doubles.messages.lastText().toStdString();
+    EXPECT_EQ(rows, 1);
   }
 }
 
