@@ -163,6 +163,10 @@ void TmainForm::buildWorkArea() {
   setCentralWidget(central);
 }
 
+void TmainForm::resetPanel() {
+  vehiclePanel_->reset();
+}
+
 void TmainForm::buildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "kit/context.h"
+#include "kit/links.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,7 @@ class VehiclePanel;
 // The workspace after login: main menu, tool bar and navigation bar, all
 // running the commands of one command table; the vehicle overview panel
 // above the record tabs; the status bar with the session values.
-class TmainForm : public QMainWindow {
+class TmainForm : public QMainWindow, public PanelReset {
   Q_OBJECT
 
  public:
@@ -32,6 +33,9 @@ class TmainForm : public QMainWindow {
   QTabWidget* recordTabs() const { return tabs_; }
   // The vehicle overview panel above the record tabs.
   VehiclePanel* vehiclePanel() const { return vehiclePanel_; }
+  // Nothing shown in the panel, its tabs and today's reminders emptied (after
+  // a restore, a compaction or a cleanup).
+  void resetPanel() override;
   // The login window, closed when the program is left.
   void setLoginWindow(QWidget* login) { login_ = login; }
 

@@ -23,3 +23,12 @@ class VehiclePicker {
   virtual ~VehiclePicker() = default;
   virtual QString pickPlate(QWidget* parent) = 0;
 };
+
+// The main window's vehicle panel as the commands that replace or empty
+// the data file see it: afterwards no vehicle is shown, the record tabs
+// are empty and 车辆今日提醒 is emptied.
+class PanelReset {
+ public:
+  virtual ~PanelReset() = default;
+  virtual void resetPanel() = 0;
+};

@@ -129,6 +129,7 @@ bool Program::start() {
   ctx_.inputMethod = settings_.inputMethod();
   ctx_.creationDataLater = true;
   windows_ = std::make_unique<Windows>(ctx_);
+  windows_->setDataFileLock(&lock_);
   ctx_.creationDataLater = false;
   const logic::DataFileCheck check = opening_.get();
   if (!check.ok()) {

@@ -12,6 +12,11 @@
 #include "kit/kitwindows.h"
 #include "kit/photo.h"
 #include "kit/ysgc.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/maintenancewindows.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
 #include "operations/ccdj.h"
 #include "operations/ccjl.h"
 #include "operations/hcjl.h"
@@ -37,6 +42,7 @@ Windows::Windows(AppContext& c) : AppWindows(c), ctx(c) {
 
 Windows::~Windows() {
   // Later subsystems first: they may hold links to earlier ones.
+  maintenance_.reset();
   operations_.reset();
   costs_.reset();
   warnings_.reset();
@@ -86,6 +92,22 @@ OperationsWindows& Windows::operations() {
     takeInputMethod(*operations_);
   }
   return *operations_;
+}
+
+MaintenanceWindows& Windows::maintenance() {
+  if (!maintenance_) {
+    maintenance_ = std::make_unique<MaintenanceWindows>(ctx);
+    maintenance_->setProgressWindow(kit().ysgc);
+    maintenance_->setPanelReset(main);
+    maintenance_->setDataFileLock(lock_);
+    takeInputMethod(*maintenance_);
+  }
+  return *maintenance_;
+}
+
+void Windows::setDataFileLock(std::unique_ptr<logic::DataFileLock>* lock) {
+  lock_ = lock;
+  if (maintenance_) maintenance_->setDataFileLock(lock);
 }
 
 void Windows::takeInputMethod(const WindowSet& set) {
@@ -142,6 +164,10 @@ void Windows::link() {
         operations().wxdj->showForm();
       },
       true);
+  c.setAction(QStringLiteral("数据备份"), [this] { maintenance().databackup->openBackup(); });
+  c.setAction(QStringLiteral("数据恢复"), [this] { maintenance().datarestore->openRestore(); });
+  c.setAction(QStringLiteral("数据压缩"), [this] { maintenance().sjys->openCompaction(); });
+  c.setAction(QStringLiteral("数据清理"), [this] { maintenance().sjql->openCleanup(); });
 }
 
 QList<QObject*> Windows::all() const {
@@ -150,7 +176,8 @@ QList<QObject*> Windows::all() const {
        {static_cast<const WindowSet*>(this), static_cast<const WindowSet*>(dialogsIfCreated()),
         static_cast<const WindowSet*>(kit_.get()), static_cast<const WindowSet*>(records_.get()),
         static_cast<const WindowSet*>(warnings_.get()), static_cast<const WindowSet*>(costs_.get()),
-        static_cast<const WindowSet*>(operations_.get())})
+        static_cast<const WindowSet*>(operations_.get()),
+        static_cast<const WindowSet*>(maintenance_.get())})
     if (set)
       for (QObject* w : set->windows()) out << w;
   return out;

@@ -8,10 +8,14 @@
 #include "kit/context.h"
 
 struct KitWindows;
+struct MaintenanceWindows;
 struct RecordsWindows;
 struct WarningsWindows;
 struct CostsWindows;
 struct OperationsWindows;
+namespace logic {
+class DataFileLock;
+}
 
 // Every window of the program, kept until the process ends; the links
 // between subsystems are made here. The application core's windows are
@@ -27,6 +31,10 @@ struct Windows : AppWindows {
   WarningsWindows& warnings();
   CostsWindows& costs();
   OperationsWindows& operations();
+  MaintenanceWindows& maintenance();
+  // The program's lock on its data file, which restore and compaction move
+  // to the new file.
+  void setDataFileLock(std::unique_ptr<logic::DataFileLock>* lock);
 
   // What the windows' creation reads, when it was left for later.
   void readCreationData();
@@ -48,5 +56,7 @@ struct Windows : AppWindows {
   std::unique_ptr<WarningsWindows> warnings_;
   std::unique_ptr<CostsWindows> costs_;
   std::unique_ptr<OperationsWindows> operations_;
+  std::unique_ptr<MaintenanceWindows> maintenance_;
+  std::unique_ptr<logic::DataFileLock>* lock_ = nullptr;
   QString inputMethod_;
 };

@@ -21,6 +21,12 @@
 #include "app/userinfo.h"
 #include "app/xtjs.h"
 #include "kit/jbxxszs.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/maintenancewindows.h"
+#include "maintenance/selectdirecory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
 #include "platform/windowframe.h"
 #include "records/clda.h"
 #include "records/cldasz.h"
@@ -79,6 +85,11 @@ TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
       {"daily reminders", [](Windows& w) { return w.warnings().mrtx; }, Kind::Fixed},
       {"warnings register", [](Windows& w) { return w.warnings().clyj; }, Kind::Maximisable},
       {"preview", [](Windows& w) { return w.kit().preview; }, Kind::Resizable},
+      {"backup", [](Windows& w) { return w.maintenance().databackup; }, Kind::Fixed},
+      {"folder chooser", [](Windows& w) { return w.maintenance().selectdirecory; }, Kind::Fixed},
+      {"restore", [](Windows& w) { return w.maintenance().datarestore; }, Kind::Fixed},
+      {"compaction", [](Windows& w) { return w.maintenance().sjys; }, Kind::Fixed},
+      {"cleanup", [](Windows& w) { return w.maintenance().sjql; }, Kind::Fixed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,804 @@
+// Backup, restore, compaction and cleanup of the data file without any
+// window: what each leaves in the files, also when it fails, the disk
+// fills up or the process is killed half-way.
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "engine/connection.h"
+#include "engine/error.h"
+#include "engine/snapshot.h"
+#include "logic/cleanup.h"
+#include "logic/datafile.h"
+#include "logic/replacement.h"
+#include "logic/schema.h"
+#include "support/fixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using engine::Connection;
+using logic::DataFileLock;
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& b) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(b);
+}
+
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                QDir::Name);
+}
+
+qint64 countOf(Connection& c, const QString& table) {
+  return c.scalar(QStringLiteral("select count(*) from [") + table + QStringLiteral("]"))
+      .toLongLong();
+}
+
+// n rows in every movement table and one vehicle per call; the plate
+// tells the calls apart.
+void addRows(Connection& c, int n, const QString& plate) {
+  c.transaction([&] {
+    c.execute(QStringLiteral("insert into [车辆档案] ([车牌号码]) values(:p)"),
+              {{QStringLiteral("p"), plate}});
+    for (const QString& t : logic::movementTables())
+      for (int i = 0; i < n; ++i)
+        c.execute(QStringLiteral("insert into [") + t + QStringLiteral("] ([车牌号码]) values(:p)"),
+                  {{QStringLiteral("p"), plate}});
+  });
+}
+
+// Runs fn in a child process and gives its exit status (-signal when it
+// was killed). The child ends with _exit, so nothing of the parent's is
+// torn down in it.
+int inChild(const std::function<int()>& fn) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int rc = 99;
+    try {
+      rc = fn();
+    } catch (...) {
+      rc = 98;
+    }
+    _exit(rc);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A process that may not grow any file past limit bytes; a write past it
+// fails with EFBIG instead of ending the process.
+void limitFileSize(qint64 limit) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit r{rlim_t(limit), rlim_t(limit)};
+  setrlimit(RLIMIT_FSIZE, &r);
+}
+
+// A privileged process without the rights to pass over file permissions,
+// so that a read-only folder refuses it as it refuses any user.
+void dropFileOverrides() {
+  __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  syscall(SYS_capget, &hdr, data);
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    data[cap / 32].effective &= ~(1u << (cap % 32));
+    data[cap / 32].permitted &= ~(1u << (cap % 32));
+  }
+  syscall(SYS_capset, &hdr, data);
+}
+
+// A program folder with its data file; the tests that run the commands in
+// this process hold the lock and the connection as the program does.
+class DataFiles : public ::testing::Test {
+ protected:
+  QString dataFile() const { return folder.paths.dataFile(); }
+  QString dataFolder() const { return folder.paths.dataFolder(); }
+  QString backupFolder() const { return folder.paths.backupFolder(); }
+  QString key() const { return folder.key(); }
+  void open() {
+    lock = std::make_unique<DataFileLock>(dataFile());
+    ASSERT_TRUE(lock->take().ok());
+    live.connect(dataFile(), key());
+  }
+  void close() {
+    live.disconnect();
+    lock.reset();
+  }
+  // Another program's attempt to take the data file.
+  bool lockedByUs() {
+    DataFileLock other(dataFile());
+    return other.take().problem == logic::DataFileProblem::InUse;
+  }
+  engine::FileSummary summaryOf(const QString& path) {
+    return engine::inspectFile(path, key(), true);
+  }
+
+  testsupport::ProgramFolder folder;
+  std::unique_ptr<DataFileLock> lock;
+  Connection live;
+};
+
+// --- backup -----------------------------------------------------------
+
+TEST_F(DataFiles, BackupIsTheWholeFileWithVersionAndCountersAndReplacesThePreviousOne) {
+  open();
+  addRows(live, 3, QStringLiteral("京A00001"));
+  // Counters past the rows: deleted numbers are not given out again.
+  live.execute(QStringLiteral("delete from [出车登记]"));
+  live.execute(QStringLiteral("PRAGMA user_version = 1"));
+  ASSERT_FALSE(QFileInfo::exists(backupFolder()));
+
+  const logic::Outcome first = logic::backupTo(live, backupFolder(), backupFolder(), key());
+  ASSERT_TRUE(first.ok) << first.message.toStdString();
+  const QString clb = backupFolder() + QStringLiteral("/car.clb");
+  const engine::FileSummary copy = summaryOf(clb);
+  EXPECT_EQ(copy, engine::summarize(live));
+  EXPECT_EQ(copy.userVersion, 1);
+  EXPECT_FALSE(copy.counters.isEmpty());
+  EXPECT_EQ(filesIn(backupFolder()), QStringList{QStringLiteral("car.clb")});
+  EXPECT_FALSE(bytesOf(clb).startsWith("SQLite format 3"));
+
+  // The second backup into the same folder is the newer data; the
+  // connection stayed open throughout.
+  addRows(live, 1, QStringLiteral("京A00002"));
+  const logic::Outcome second = logic::backupTo(live, backupFolder(), backupFolder(), key());
+  ASSERT_TRUE(second.ok) << second.message.toStdString();
+  EXPECT_EQ(summaryOf(clb).table(QStringLiteral("车辆档案"))->rows, 2);
+  EXPECT_EQ(filesIn(backupFolder()), QStringList{QStringLiteral("car.clb")});
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 2);
+}
+
+TEST_F(DataFiles, BackupTakenWhileAnotherConnectionCommitsHoldsOneCommit) {
+  open();
+  std::atomic<bool> stop{false};
+  std::atomic<int> commits{0};
+  std::thread writer([&] {
+    Connection other;
+    other.connect(dataFile(), key());
+    other.setBusyTimeout(10000);
+    while (!stop) {
+      // Each commit adds one row to both tables.
+      other.transaction([&] {
+        for (const char* t : {"出车登记", "回车登记"})
+          other.execute(QStringLiteral("insert into [") + QString::fromUtf8(t) +
+                        QStringLiteral("] ([车牌号码]) values('京B1')"));
+      });
+      ++commits;
+    }
+  });
+  live.setBusyTimeout(10000);
+  const QString clb = backupFolder() + QStringLiteral("/car.clb");
+  for (int round = 0; round < 5; ++round) {
+    while (commits < (round + 1) * 20) std::this_thread::yield();
+    const logic::Outcome done = logic::backupTo(live, backupFolder(), backupFolder(), key());
+    ASSERT_TRUE(done.ok) << done.message.toStdString();
+    const engine::FileSummary copy = summaryOf(clb);
+    EXPECT_EQ(copy.table(QStringLiteral("出车登记"))->rows,
+              copy.table(QStringLiteral("回车登记"))->rows);
+    EXPECT_GE(copy.table(QStringLiteral("出车登记"))->rows, (round + 1) * 20);
+  }
+  stop = true;
+  writer.join();
+}
+
+TEST_F(DataFiles, BackupTargetIsTheFolderJoinedWithTheFileName) {
+  EXPECT_EQ(logic::backupFile(QStringLiteral("/media/usb/")), QStringLiteral("/media/usb/car.clb"));
+  EXPECT_EQ(logic::backupFile(QStringLiteral("/media/usb")), QStringLiteral("/media/usb/car.clb"));
+  EXPECT_EQ(logic::backupFile(QStringLiteral("/")), QStringLiteral("/car.clb"));
+}
+
+// Targets that cannot take the backup: the previous car.clb stays, nothing
+// is left behind, the connection stays usable.
+struct BadTarget {
+  const char* name;
+  // Arranges the case under root and gives the folder to back up into.
+  std::function<QString(const QString& root)> arrange;
+  bool withoutOverrides = false;
+};
+void PrintTo(const BadTarget& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadTargets : public DataFiles, public ::testing::WithParamInterface<BadTarget> {};
+
+TEST_P(BadTargets, FailWithTheReasonAndLeaveThePreviousBackup) {
+  const BadTarget& c = GetParam();
+  const QString root = dataFolder() + QStringLiteral("/../targets");
+  QDir().mkpath(root);
+  const QString target = c.arrange(QDir::cleanPath(root));
+  const QString clb = logic::backupFile(target);
+  const QByteArray before = bytesOf(clb);
+  const QStringList filesBefore = filesIn(target);
+  const QByteArray data = bytesOf(dataFile());
+
+  const int status = inChild([&] {
+    if (c.withoutOverrides) dropFileOverrides();
+    Connection c2;
+    c2.connect(dataFile(), key());
+    const logic::Outcome done = logic::backupTo(c2, target, backupFolder(), key());
+    if (done.ok) return 1;
+    if (!done.message.startsWith(QStringLiteral("备份失败："))) return 2;
+    if (done.message.contains(key())) return 3;
+    c2.scalar(QStringLiteral("select count(*) from [车辆档案]"));
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(bytesOf(clb), before);
+  EXPECT_EQ(filesIn(target), filesBefore);
+  EXPECT_EQ(bytesOf(dataFile()), data);
+  if (!target.isEmpty())
+    QFile::setPermissions(target,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backup, BadTargets,
+    ::testing::Values(
+        BadTarget{"read-only folder",
+                  [](const QString& root) -> QString {
+                    const QString f = root + QStringLiteral("/readonly");
+                    QDir().mkpath(f);
+                    writeBytes(f + QStringLiteral("/car.clb"), "previous");
+                    QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                    return f;
+                  },
+                  true},
+        BadTarget{"missing folder that is not the default",
+                  [](const QString& root) -> QString { return root + QStringLiteral("/missing"); }},
+        BadTarget{"car.clb that is a folder",
+                  [](const QString& root) -> QString {
+                    QDir().mkpath(root + QStringLiteral("/clbfolder/car.clb"));
+                    return root + QStringLiteral("/clbfolder");
+                  }},
+        BadTarget{"empty path box", [](const QString&) -> QString { return QString(); }}),
+    [](const auto& p) {
+      QString n = QString::fromUtf8(p.param.name);
+      n.replace(QLatin1Char(' '), QLatin1Char('_'))
+          .remove(QLatin1Char('-'))
+          .remove(QLatin1Char('.'));
+      return n.toStdString();
+    });
+
+// --- restore ----------------------------------------------------------
+
+// An empty SQLite database in the clear: one page of 4096 bytes.
+QByteArray plainDatabase() {
+  QByteArray b(4096, '\0');
+  b.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+  auto put = [&](int at, quint32 v, int n) {
+    for (int i = n - 1; i >= 0; --i, v >>= 8) b[at + i] = char(v & 0xff);
+  };
+  put(16, 4096, 2);  // page size
+  b[18] = 1;         // write and read versions
+  b[19] = 1;
+  b[21] = 64;  // payload fractions
+  b[22] = 32;
+  b[23] = 32;
+  put(24, 1, 4);  // change counter
+  put(28, 1, 4);  // pages
+  put(44, 4, 4);  // schema format
+  put(56, 1, 4);  // UTF-8
+  put(92, 1, 4);  // version-valid-for
+  put(96, 3015002, 4);
+  b[100] = 0x0d;               // an empty leaf table page
+  put(105, 4096 & 0xffff, 2);  // content start (0 means 65536)
+  return b;
+}
+
+// A backup of the fresh file with two vehicles, written beside the program.
+QString goodBackup(const QString& dataFile, const QString& key, const QString& folder) {
+  const QString f = folder + QStringLiteral("/good/car.clb");
+  QDir().mkpath(QFileInfo(f).path());
+  testsupport::copyFreshDataFile(f);
+  Connection c;
+  c.connect(f, key);
+  addRows(c, 2, QStringLiteral("沪C00001"));
+  addRows(c, 2, QStringLiteral("沪C00002"));
+  (void)dataFile;
+  return f;
+}
+
+struct Candidate {
+  const char* name;
+  // Makes the candidate under folder; the data file and key for the cases
+  // that need them.
+  std::function<QString(const QString& folder, const QString& dataFile, const QString& key,
+                        const QString& backupFolder)>
+      make;
+  const char* message;  // empty: restored
+};
+void PrintTo(const Candidate& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const char* const kNotAFile = "还原失败：所选的还原文件不存在或不是文件，当前数据未作任何改动。";
+const char* const kNotABackup = "还原失败：所选文件不是有效的数据备份，当前数据未作任何改动。";
+
+class Candidates : public DataFiles, public ::testing::WithParamInterface<Candidate> {};
+
+TEST_P(Candidates, OnlyACheckedBackupReplacesTheDataFile) {
+  const Candidate& c = GetParam();
+  const QString work = dataFolder() + QStringLiteral("/../candidates");
+  QDir().mkpath(work);
+  QDir().mkpath(backupFolder());
+  const QString path = c.make(QDir::cleanPath(work), dataFile(), key(), backupFolder());
+  open();
+  addRows(live, 1, QStringLiteral("粤D00001"));
+  const QByteArray candidateBefore = bytesOf(path);
+  const QByteArray before = bytesOf(dataFile());
+  const auto permissions = QFileInfo(dataFile()).permissions();
+
+  const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), path, key());
+  EXPECT_EQ(QFileInfo(dataFile()).permissions(), permissions);
+
+  EXPECT_EQ(bytesOf(path), candidateBefore) << "the chosen file is only read";
+  ASSERT_TRUE(live.isConnected());
+  EXPECT_TRUE(lockedByUs());
+  // Nothing is left beside the data file but a chosen file that was there.
+  QStringList expected{QStringLiteral("car.cld")};
+  if (QFileInfo(path).absolutePath() == QFileInfo(dataFile()).absolutePath() && path != dataFile())
+    expected << QFileInfo(path).fileName();
+  EXPECT_EQ(filesIn(dataFolder()), expected);
+  if (*c.message) {
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(bytesOf(dataFile()), before);
+    EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 1);
+  } else {
+    ASSERT_TRUE(done.ok) << done.message.toStdString();
+    EXPECT_EQ(bytesOf(dataFile()), candidateBefore);
+    EXPECT_EQ(logic::checkOpenDataFile(live).problem, logic::DataFileProblem::None);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, Candidates,
+    ::testing::Values(
+        Candidate{"preset backup folder",
+                  [](const QString&, const QString&, const QString&, const QString& b) -> QString {
+                    return b;
+                  },
+                  kNotAFile},
+        Candidate{"missing file",
+                  [](const QString& f, const QString&, const QString&, const QString&) -> QString {
+                    return f + QStringLiteral("/missing.clb");
+                  },
+                  kNotAFile},
+        Candidate{"text file",
+                  [](const QString& f, const QString&, const QString&, const QString&) -> QString {
+                    writeBytes(f + QStringLiteral("/x.clb"), "这不是数据备份\n");
+                    return f + QStringLiteral("/x.clb");
+                  },
+                  kNotABackup},
+        Candidate{"plain SQLite file",
+                  [](const QString& f, const QString&, const QString&, const QString&) -> QString {
+                    const QString p = f + QStringLiteral("/plain.clb");
+                    writeBytes(p, plainDatabase());
+                    return p;
+                  },
+                  kNotABackup},
+        Candidate{"file keyed with another key",
+                  [](const QString& f, const QString&, const QString&, const QString&) -> QString {
+                    const QString p = f + QStringLiteral("/other.clb");
+                    logic::writeFreshDataFile(p, QStringLiteral("another key"),
+                                              QStringLiteral("9735"));
+                    return p;
+                  },
+                  kNotABackup},
+        Candidate{
+            "good backup cut to half",
+            [](const QString& f, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = goodBackup(d, k, f);
+              const QByteArray b = bytesOf(p);
+              writeBytes(p, b.left(b.size() / 2));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "good backup with one byte changed inside a page",
+            [](const QString& f, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = goodBackup(d, k, f);
+              QByteArray b = bytesOf(p);
+              b[3 * 4096 + 1000] = char(b[3 * 4096 + 1000] ^ 0x01);
+              writeBytes(p, b);
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "right key without 回车登记",
+            [](const QString& f, const QString&, const QString& k, const QString&) -> QString {
+              const QString p = f + QStringLiteral("/notable.clb");
+              testsupport::copyFreshDataFile(p);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("drop table [回车登记]"));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "a column missing",
+            [](const QString& f, const QString&, const QString& k, const QString&) -> QString {
+              const QString p = f + QStringLiteral("/nocolumn.clb");
+              testsupport::copyFreshDataFile(p);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("drop table [预警类型]"));
+              c.execute(QStringLiteral("create table [预警类型] ([编号] integer)"));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "newer schema version",
+            [](const QString& f, const QString&, const QString& k, const QString&) -> QString {
+              const QString p = f + QStringLiteral("/newer.clb");
+              testsupport::copyFreshDataFile(p);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("PRAGMA user_version = ") +
+                        QString::number(logic::kSchemaVersion + 1));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "leftover copy of an interrupted restore",
+            [](const QString&, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = logic::newFileBeside(d);
+              testsupport::copyFreshDataFile(p);
+              (void)k;
+              return p;
+            },
+            kNotABackup},
+        Candidate{"good backup",
+                  [](const QString& f, const QString& d, const QString& k,
+                     const QString&) -> QString { return goodBackup(d, k, f); },
+                  ""},
+        Candidate{"the live data file itself",
+                  [](const QString&, const QString& d, const QString&, const QString&) -> QString {
+                    return d;
+                  },
+                  ""}),
+    [](const auto& p) {
+      QString n = QString::fromUtf8(p.param.name);
+      n.replace(QLatin1Char(' '), QLatin1Char('_'));
+      n.remove(QLatin1Char('-'));
+      QString out;
+      for (QChar ch : n)
+        if (ch.isLetterOrNumber() && ch.unicode() < 128)
+          out += ch;
+        else if (ch == QLatin1Char('_'))
+          out += ch;
+      return out.toStdString();
+    });
+
+TEST_F(DataFiles, RestoredFileHoldsTheBackupsRowsAndKeepsNothingBeside) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  open();
+  addRows(live, 5, QStringLiteral("粤D00001"));
+  // Leftovers of an interrupted restore are not taken for anything.
+  writeBytes(logic::newFileBeside(dataFile()), "leftover");
+  writeBytes(logic::oldFileBeside(dataFile()), "leftover");
+
+  const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
+  ASSERT_TRUE(done.ok) << done.message.toStdString();
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 2);
+  EXPECT_EQ(countOf(live, QStringLiteral("回车登记")), 4);
+  EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+  EXPECT_TRUE(lockedByUs());
+}
+
+TEST_F(DataFiles, AJournalBesideTheDataFileStopsTheReplacement) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  open();
+  const QByteArray before = bytesOf(dataFile());
+  // The engine would play it into whatever file next carries the name.
+  writeBytes(dataFile() + QStringLiteral("-journal"), QByteArray(512, 'j'));
+
+  const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
+  EXPECT_FALSE(done.ok);
+  EXPECT_TRUE(done.message.contains(QStringLiteral("日志文件"))) << done.message.toStdString();
+  EXPECT_EQ(bytesOf(dataFile()), before);
+  ASSERT_TRUE(live.isConnected());
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 0);
+  EXPECT_FALSE(QFileInfo::exists(logic::newFileBeside(dataFile())));
+  EXPECT_FALSE(QFileInfo::exists(logic::oldFileBeside(dataFile())));
+}
+
+// --- compaction -------------------------------------------------------
+
+TEST_F(DataFiles, CompactionKeepsEverythingAndMakesTheFileSmaller) {
+  open();
+  for (int i = 0; i < 4; ++i) addRows(live, 100, QStringLiteral("京E%1").arg(i));
+  for (const QString& t : logic::movementTables())
+    live.execute(QStringLiteral("delete from [") + t + QStringLiteral("] where [编号] % 2 = 0"));
+  live.execute(QStringLiteral("PRAGMA user_version = 1"));
+  const engine::FileSummary before = engine::summarize(live);
+  const qint64 sizeBefore = QFileInfo(dataFile()).size();
+  const auto permissions = QFileInfo(dataFile()).permissions();
+  writeBytes(logic::compactedFile(dataFile()), "leftover of an interrupted compaction");
+
+  const logic::Outcome done = logic::compactDataFile(live, lock, dataFile(), key());
+  ASSERT_TRUE(done.ok) << done.detail.toStdString();
+  ASSERT_TRUE(live.isConnected());
+  EXPECT_EQ(engine::summarize(live), before);
+  EXPECT_FALSE(before.indexes.isEmpty());
+  EXPECT_LT(QFileInfo(dataFile()).size(), sizeBefore);
+  EXPECT_EQ(QFileInfo(dataFile()).permissions(), permissions);
+  EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+  EXPECT_TRUE(lockedByUs());
+  EXPECT_EQ(logic::checkOpenDataFile(live).problem, logic::DataFileProblem::None);
+}
+
+TEST_F(DataFiles, FailedCompactionLeavesTheDataFileAndReopensOnIt) {
+  open();
+  addRows(live, 2, QStringLiteral("京F1"));
+  const QByteArray before = bytesOf(dataFile());
+  // Something that is not a leftover file stands in the copy's place.
+  QDir().mkpath(logic::compactedFile(dataFile()));
+
+  const logic::Outcome done = logic::compactDataFile(live, lock, dataFile(), key());
+  EXPECT_FALSE(done.ok);
+  EXPECT_EQ(done.message,
+            QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
+  EXPECT_EQ(bytesOf(dataFile()), before);
+  ASSERT_TRUE(live.isConnected());
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 1);
+  EXPECT_TRUE(lockedByUs());
+}
+
+// --- cleanup ----------------------------------------------------------
+
+class Cleanup : public DataFiles {
+ protected:
+  void SetUp() override {
+    open();
+    addRows(live, 3, QStringLiteral("京G1"));
+    live.execute(QStringLiteral("insert into [驾驶人员] ([姓名]) values('王五')"));
+    live.execute(QStringLiteral("insert into [费用合计] ([车牌号码]) values('京G1')"));
+  }
+  QList<qint64> counts() {
+    QList<qint64> out;
+    for (const auto& t : logic::schemaTables()) out << countOf(live, t.name);
+    return out;
+  }
+};
+
+TEST_F(Cleanup, EmptiesTheSeventeenTablesOnlyAndKeepsTheCounters) {
+  const engine::FileSummary before = engine::summarize(live);
+  logic::cleanUp(live);
+  const engine::FileSummary after = engine::summarize(live);
+  for (const auto& t : before.tables) {
+    SCOPED_TRACE(t.name.toStdString());
+    const bool movement = logic::movementTables().contains(t.name);
+    EXPECT_EQ(after.table(t.name)->rows, movement ? 0 : t.rows);
+  }
+  EXPECT_EQ(after.counters, before.counters);
+  // A second cleanup succeeds and changes nothing.
+  logic::cleanUp(live);
+  EXPECT_EQ(engine::summarize(live), after);
+}
+
+TEST_F(Cleanup, AFailureAtAMiddleTableLeavesEveryTableAsItWas) {
+  const QList<qint64> before = counts();
+  live.execute(
+      QStringLiteral("create trigger [refuse] before delete on [年审费用] "
+                     "begin select raise(abort, '年审费用不能删除'); end"));
+  EXPECT_THROW(logic::cleanUp(live), engine::EngineError);
+  EXPECT_EQ(counts(), before);
+  EXPECT_FALSE(live.inTransaction());
+}
+
+// --- disk full and kills ----------------------------------------------
+
+enum class Command { Backup, Restore, Compaction };
+const char* nameOf(Command c) {
+  return c == Command::Backup ? "backup" : c == Command::Restore ? "restore" : "compaction";
+}
+
+// The files a command works on, arranged so that the old and the new
+// content are told apart by their number of vehicles.
+class Interrupted : public DataFiles, public ::testing::WithParamInterface<Command> {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(backupFolder());
+    {
+      Connection c;
+      c.connect(dataFile(), key());
+      for (int i = 0; i < 3; ++i) addRows(c, 60, QStringLiteral("京H%1").arg(i));
+      for (const QString& t : logic::movementTables())
+        c.execute(QStringLiteral("delete from [") + t + QStringLiteral("] where [编号] % 3 = 0"));
+    }
+    // A previous backup with one vehicle, the candidate of a restore with
+    // two.
+    clb = backupFolder() + QStringLiteral("/car.clb");
+    testsupport::copyFreshDataFile(clb);
+    {
+      Connection c;
+      c.connect(clb, key());
+      addRows(c, 1, QStringLiteral("旧1"));
+    }
+    candidate = dataFolder() + QStringLiteral("/../restore.clb");
+    testsupport::copyFreshDataFile(candidate);
+    {
+      Connection c;
+      c.connect(candidate, key());
+      addRows(c, 80, QStringLiteral("新1"));
+      addRows(c, 1, QStringLiteral("新2"));
+    }
+    dataBefore = bytesOf(dataFile());
+    clbBefore = bytesOf(clb);
+  }
+
+  // The files as SetUp left them, without anything beside them.
+  void reset() {
+    for (const QString& f : leftovers()) {
+      QFile::remove(dataFolder() + QLatin1Char('/') + f);
+      QFile::remove(backupFolder() + QLatin1Char('/') + f);
+    }
+    writeBytes(dataFile(), dataBefore);
+    writeBytes(clb, clbBefore);
+  }
+
+  // Runs the command as the program does: lock, connection, command.
+  logic::Outcome run(Command c) {
+    auto l = std::make_unique<DataFileLock>(dataFile());
+    if (!l->take().ok()) return {false, QStringLiteral("lock"), QString()};
+    Connection conn;
+    conn.connect(dataFile(), key());
+    logic::Outcome done;
+    switch (c) {
+      case Command::Backup:
+        done = logic::backupTo(conn, backupFolder(), backupFolder(), key());
+        break;
+      case Command::Restore:
+        done = logic::restoreFrom(conn, l, dataFile(), candidate, key());
+        break;
+      case Command::Compaction:
+        done = logic::compactDataFile(conn, l, dataFile(), key());
+        break;
+    }
+    if (!conn.isConnected()) return {false, QStringLiteral("not connected"), QString()};
+    conn.scalar(QStringLiteral("select count(*) from [车辆档案]"));
+    return done;
+  }
+
+  // Vehicles in a file opened with the key; -1 when it does not open.
+  qint64 vehiclesIn(const QString& path) {
+    try {
+      const engine::FileSummary s = summaryOf(path);
+      return s.table(QStringLiteral("车辆档案"))->rows;
+    } catch (const engine::EngineError&) {
+      return -1;
+    }
+  }
+
+  // The file the command writes holds its old content or its new content.
+  void expectOldOrNew(Command c) {
+    if (c == Command::Backup) {
+      const qint64 v = vehiclesIn(clb);
+      EXPECT_TRUE(v == 1 || v == 3) << v;
+      EXPECT_EQ(bytesOf(dataFile()), dataBefore);
+    } else {
+      const qint64 v = vehiclesIn(dataFile());
+      EXPECT_TRUE(v == 3 || v == (c == Command::Restore ? 2 : 3)) << v;
+      EXPECT_EQ(bytesOf(clb), clbBefore);
+    }
+  }
+
+  QStringList leftovers() {
+    QStringList out;
+    for (const QString& f : filesIn(dataFolder()))
+      if (f != QLatin1String("car.cld")) out << f;
+    for (const QString& f : filesIn(backupFolder()))
+      if (f != QLatin1String("car.clb")) out << f;
+    return out;
+  }
+
+  QString clb;
+  QString candidate;
+  QByteArray dataBefore;
+  QByteArray clbBefore;
+};
+
+TEST_P(Interrupted, ADiskFullPartWayLeavesTheFilesAsTheyWere) {
+  const Command c = GetParam();
+  // Below the size of whatever the command writes.
+  const qint64 size = std::min(QFileInfo(dataFile()).size(), QFileInfo(candidate).size());
+  ASSERT_GT(size, 100 * 1024);
+  for (const double part : {0.1, 0.3, 0.5}) {
+    SCOPED_TRACE(part);
+    const int status = inChild([&] {
+      limitFileSize(qint64(double(size) * part));
+      const logic::Outcome done = run(c);
+      if (done.ok) return 1;
+      if (done.message.isEmpty()) return 2;
+      return 0;
+    });
+    EXPECT_EQ(status, 0) << nameOf(c);
+    EXPECT_EQ(bytesOf(dataFile()), dataBefore);
+    EXPECT_EQ(bytesOf(clb), clbBefore);
+    EXPECT_EQ(leftovers(), QStringList());
+  }
+}
+
+TEST_P(Interrupted, AKillAtEveryStepLeavesOldOrNewContentAndTheNextRunCleansUp) {
+  const Command c = GetParam();
+  constexpr int kKilled = 42;
+  int steps = 0;
+  for (int at = 0;; ++at) {
+    SCOPED_TRACE(at);
+    ASSERT_LT(at, 20);
+    reset();
+    const int status = inChild([&] {
+      int reached = 0;
+      logic::setStepHook([&](const char*) {
+        if (reached++ == at) _exit(kKilled);
+      });
+      return run(c).ok ? 0 : 1;
+    });
+    expectOldOrNew(c);
+    if (status == 0) break;
+    ASSERT_EQ(status, kKilled);
+    ++steps;
+    // The next run removes what the killed one left.
+    const logic::Outcome again = run(c);
+    EXPECT_TRUE(again.ok) << again.message.toStdString() << again.detail.toStdString();
+    EXPECT_EQ(leftovers(), QStringList());
+  }
+  EXPECT_GE(steps, 3) << nameOf(c);
+}
+
+// A failure at any step of the replacement, the reconnect on the new
+// file included, puts the old file back and reconnects on it.
+class Replacing : public Interrupted {};
+
+TEST_P(Replacing, AFailureAtAnyStepOfTheReplacementPutsTheOldFileBack) {
+  const Command c = GetParam();
+  for (const char* failing : {"locked", "disconnected", "kept", "renamed", "synced", "connected"}) {
+    SCOPED_TRACE(failing);
+    reset();
+    logic::setStepHook([&](const char* step) {
+      if (std::strcmp(step, failing) == 0) throw engine::EngineError(QStringLiteral("injected"));
+    });
+    const logic::Outcome done = run(c);
+    logic::setStepHook({});
+    EXPECT_FALSE(done.ok);
+    EXPECT_FALSE(done.message.isEmpty());
+    EXPECT_NE(done.message, QStringLiteral("not connected"));
+    EXPECT_EQ(vehiclesIn(dataFile()), 3);
+    EXPECT_EQ(leftovers(), QStringList());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Replacing,
+                         ::testing::Values(Command::Restore, Command::Compaction),
+                         [](const auto& p) { return std::string(nameOf(p.param)); });
+INSTANTIATE_TEST_SUITE_P(Commands, Interrupted,
+                         ::testing::Values(Command::Backup, Command::Restore, Command::Compaction),
+                         [](const auto& p) { return std::string(nameOf(p.param)); });
+
+}  // namespace
