@@ -49,17 +49,8 @@ TfyhjForm::TfyhjForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   bar->setFixedHeight(72);
   const QStringList captions = {QStringLiteral("打印"), QStringLiteral("导出"),
                                 QStringLiteral("退出")};
-  for (int i = 0; i < captions.size(); ++i) {
-    auto* b = new QToolButton(bar);
-    b->setText(captions[i]);
-    b->setObjectName(captions[i]);
-    b->setIcon(registerButtonIcon(captions[i]));
-    b->setIconSize(QSize(36, 36));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(16 + 80 * i, 6, 73, 60);
-    buttons_ << b;
-  }
+  for (int i = 0; i < captions.size(); ++i)
+    buttons_ << registerToolButton(bar, captions[i], 16 + 80 * i);
   layout->addWidget(bar);
 
   auto* row = new QWidget(this);

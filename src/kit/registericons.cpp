@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
+#include <algorithm>
 
 QIcon tileIcon(const QString& symbol, const QColor& colour, int size) {
   QPixmap pm(size, size);
@@ -34,4 +36,16 @@ QIcon registerButtonIcon(const QString& caption) {
   if (caption == QStringLiteral("导出")) return tileIcon(QStringLiteral("⇩"), QColor(0, 131, 143));
   if (caption == QStringLiteral("退出")) return tileIcon(QStringLiteral("←"), QColor(97, 97, 97));
   return tileIcon(caption.left(1), QColor(120, 144, 156));
+}
+
+QToolButton* registerToolButton(QWidget* bar, const QString& caption, int x, const QIcon& icon) {
+  auto* b = new QToolButton(bar);
+  b->setText(caption);
+  b->setObjectName(caption);
+  b->setIcon(icon.isNull() ? registerButtonIcon(caption) : icon);
+  b->setIconSize(QSize(36, 36));
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setAutoRaise(true);
+  b->setGeometry(x, 6, std::max(73, b->sizeHint().width()), 60);
+  return b;
 }

@@ -10,3 +10,11 @@ QIcon tileIcon(const QString& symbol, const QColor& colour, int size = 40);
 
 // The pictures of the six register tool buttons, by caption.
 QIcon registerButtonIcon(const QString& caption);
+
+// A flat tool button of a register's tool bar, picture above caption, at
+// x on the bar (73 × 60, wider for a long caption); its picture is the
+// caption's unless one is given.
+class QToolButton;
+class QWidget;
+QToolButton* registerToolButton(QWidget* bar, const QString& caption, int x,
+                                const QIcon& icon = QIcon());

@@ -54,17 +54,8 @@ void RegisterWindow::buildToolBar() {
   const QStringList captions = {desc_.addCaption,       QStringLiteral("修改"),
                                 QStringLiteral("删除"), QStringLiteral("打印"),
                                 QStringLiteral("导出"), QStringLiteral("退出")};
-  for (int i = 0; i < captions.size(); ++i) {
-    auto* b = new QToolButton(bar);
-    b->setText(captions[i]);
-    b->setObjectName(captions[i]);
-    b->setIcon(registerButtonIcon(captions[i]));
-    b->setIconSize(QSize(36, 36));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(16 + 80 * i, 6, 73, 60);
-    buttons_ << b;
-  }
+  for (int i = 0; i < captions.size(); ++i)
+    buttons_ << registerToolButton(bar, captions[i], 16 + 80 * i);
   connect(buttons_[0], &QToolButton::clicked, this,
           [this] { guarded(this, [this] { addRecord(); }); });
   connect(buttons_[1], &QToolButton::clicked, this, [this] {
@@ -92,17 +83,8 @@ void RegisterWindow::buildExtraButtons() {
   int x = 16 + 80 * int(buttons_.size());
   for (int i = 0; i < desc_.extraButtons.size(); ++i) {
     const ExtraButton& e = desc_.extraButtons[i];
-    auto* b = new QToolButton(toolPanel_);
-    b->setText(e.caption);
-    b->setObjectName(e.caption);
-    b->setIcon(e.icon.isNull() ? registerButtonIcon(e.caption) : e.icon);
-    b->setIconSize(QSize(36, 36));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    // The shared buttons' width, or more for a long caption.
-    const int width = std::max(73, b->sizeHint().width());
-    b->setGeometry(x, 6, width, 60);
-    x += width + 7;
+    QToolButton* b = registerToolButton(toolPanel_, e.caption, x, e.icon);
+    x += b->width() + 7;
     b->show();
     auto action = e.action;
     connect(b, &QToolButton::clicked, this,
