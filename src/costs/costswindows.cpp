@@ -1,6 +1,7 @@
 #include "costs/costswindows.h"
 
 #include "costs/costforms.h"
+#include "costs/costreports.h"
 #include "costs/fydj.h"
 
 CostsWindows::CostsWindows(AppContext& ctx) {
@@ -15,10 +16,16 @@ CostsWindows::CostsWindows(AppContext& ctx) {
   glfy = keep(new TglfyForm(ctx));
   pkfy = keep(new TpkfyForm(ctx));
   qtfy = keep(new TqtfyForm(ctx));
+  listReports = {keep(new TrlfyreportForm(ctx)), keep(new TxcfyreportForm(ctx)),
+                 keep(new TylfyreportForm(ctx)), keep(new TltfyreportForm(ctx)),
+                 keep(new TbxfyreportForm(ctx)), keep(new TnsfyreportForm(ctx)),
+                 keep(new TglfyreportForm(ctx)), keep(new TpkfyreportForm(ctx)),
+                 keep(new TqtfyreportForm(ctx))};
   for (int code = 1; code <= 10; ++code) {
     fydj->setEntryForm(code, form(code));
     form(code)->setRegister(fydj);
   }
+  for (int code = 2; code <= 10; ++code) fydj->setReport(code, listReports.at(size_t(code - 2)));
 }
 
 CostForm* CostsWindows::form(int code) const {

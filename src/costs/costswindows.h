@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "kit/context.h"
 #include "kit/windowset.h"
 
@@ -15,10 +17,11 @@ class TglfyForm;
 class TpkfyForm;
 class TqtfyForm;
 class CostForm;
+class CostListReport;
 
 // The windows of the cost management, created once in the program's order
 // and linked among themselves: the register to the ten entry forms, each
-// form to the register.
+// form to the register, the register to the printed lists.
 struct CostsWindows : WindowSet {
   explicit CostsWindows(AppContext& ctx);
 
@@ -33,6 +36,8 @@ struct CostsWindows : WindowSet {
   TglfyForm* glfy = nullptr;
   TpkfyForm* pkfy = nullptr;
   TqtfyForm* qtfy = nullptr;
+  // The printed lists of the types 2 to 10, TrlfyreportForm first.
+  std::array<CostListReport*, 9> listReports{};
 
   // The entry form of a cost type from 1 to 10.
   CostForm* form(int code) const;

@@ -1,6 +1,7 @@
 #include "costs/descriptions.h"
 
 #include "costs/costkinds.h"
+#include "costs/costreports.h"
 
 namespace costs {
 
@@ -10,6 +11,7 @@ const Descriptions& descriptions() {
     for (const auto& k : costKinds()) {
       out.forms.push_back(&k.form);
       out.registers.push_back(k.reg);
+      if (k.code >= 2) out.reports.push_back({listReportLayout(k.code), k.reg.dataset});
     }
     return out;
   }();

@@ -22,9 +22,14 @@ void TfydjForm::setEntryForm(int code, RecordForm* form) {
   forms_.at(size_t(code - 1)) = form;
 }
 
+void TfydjForm::setReport(int code, ListReport* report) {
+  reports_.at(size_t(code - 1)) = report;
+}
+
 void TfydjForm::openType(int code) {
   RegisterDescriptor d = costs::costKind(code).reg;
   d.entryForm = forms_.at(size_t(code - 1));
+  d.report = reports_.at(size_t(code - 1));
   type_ = code;
   openRegister(d);
 }
