@@ -3,6 +3,7 @@
 #include "costs/costforms.h"
 #include "costs/costreports.h"
 #include "costs/fydj.h"
+#include "costs/wxfyreport.h"
 
 CostsWindows::CostsWindows(AppContext& ctx) {
   fydj = keep(new TfydjForm(ctx));
@@ -16,6 +17,7 @@ CostsWindows::CostsWindows(AppContext& ctx) {
   glfy = keep(new TglfyForm(ctx));
   pkfy = keep(new TpkfyForm(ctx));
   qtfy = keep(new TqtfyForm(ctx));
+  wxfyreport = keep(new TwxfyreportForm(ctx));
   listReports = {keep(new TrlfyreportForm(ctx)), keep(new TxcfyreportForm(ctx)),
                  keep(new TylfyreportForm(ctx)), keep(new TltfyreportForm(ctx)),
                  keep(new TbxfyreportForm(ctx)), keep(new TnsfyreportForm(ctx)),
@@ -25,6 +27,7 @@ CostsWindows::CostsWindows(AppContext& ctx) {
     fydj->setEntryForm(code, form(code));
     form(code)->setRegister(fydj);
   }
+  fydj->setRepairSheet(wxfyreport);
   for (int code = 2; code <= 10; ++code) fydj->setReport(code, listReports.at(size_t(code - 2)));
 }
 

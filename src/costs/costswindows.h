@@ -18,10 +18,12 @@ class TpkfyForm;
 class TqtfyForm;
 class CostForm;
 class CostListReport;
+class TwxfyreportForm;
 
 // The windows of the cost management, created once in the program's order
 // and linked among themselves: the register to the ten entry forms, each
-// form to the register, the register to the printed lists.
+// form to the register, the register to the printed lists and the repair
+// sheet.
 struct CostsWindows : WindowSet {
   explicit CostsWindows(AppContext& ctx);
 
@@ -36,6 +38,7 @@ struct CostsWindows : WindowSet {
   TglfyForm* glfy = nullptr;
   TpkfyForm* pkfy = nullptr;
   TqtfyForm* qtfy = nullptr;
+  TwxfyreportForm* wxfyreport = nullptr;
   // The printed lists of the types 2 to 10, TrlfyreportForm first.
   std::array<CostListReport*, 9> listReports{};
 

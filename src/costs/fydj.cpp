@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "costs/costkinds.h"
+#include "costs/wxfyreport.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void TfydjForm::openType(int code) {
   RegisterDescriptor d = costs::costKind(code).reg;
   d.entryForm = forms_.at(size_t(code - 1));
   d.report = reports_.at(size_t(code - 1));
+  if (code == 1 && sheet_)
+    d.print = [sheet = sheet_](RegisterWindow& w) { sheet->preview(w.dataset(), &w); };
   type_ = code;
   openRegister(d);
 }

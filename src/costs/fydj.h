@@ -4,6 +4,8 @@
 
 #include "kit/registerwindow.h"
 
+class TwxfyreportForm;
+
 // The cost register: one window for the ten cost kinds. The cost type (0
 // until the first opening, then 1 to 10) chooses the kind's dataset,
 // caption, widths, entry form and what "打印" prints.
@@ -17,6 +19,8 @@ class TfydjForm : public RegisterWindow {
   void setEntryForm(int code, RecordForm* form);
   // The printed list of a cost type from 2 to 10.
   void setReport(int code, ListReport* report);
+  // The repair sheet type 1 prints for the current row.
+  void setRepairSheet(TwxfyreportForm* sheet) { sheet_ = sheet; }
   // The open-register sequence for a cost type, after the gate.
   void openType(int code);
   int costType() const { return type_; }
@@ -32,4 +36,5 @@ class TfydjForm : public RegisterWindow {
   int type_ = 0;
   std::array<RecordForm*, 10> forms_{};
   std::array<ListReport*, 10> reports_{};
+  TwxfyreportForm* sheet_ = nullptr;
 };

@@ -1,12 +1,14 @@
-// The printed lists of the cost types 2 to 10, on the renderer's own
-// output: titles, headings, cell rectangles, the "合计" row with its sums
-// and hyphen cells, the rows as the register shows them.
+// The printed lists of the cost types 2 to 10 and the repair sheet, on the
+// renderer's own output: titles, headings, cell rectangles, the "合计" row
+// with its sums and hyphen cells, the rows as the register shows them, and
+// the repair sheet's values and ruled form.
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
 
 #include "costs/costreports.h"
 #include "costs/costs_fixture.h"
+#include "costs/wxfyreport.h"
 #include "reports/mypreview.h"
 
 namespace {
@@ -302,12 +304,16 @@ TEST_F(CostReportsTest, AnEmptyListStillPrintsItsHeadingsOneEmptyRowAndTheTotalR
 }
 
 TEST_F(CostReportsTest, TheTitleIsTheOrganisationNameAndTheSuffixOrTheSuffixAlone) {
+  insert(1, {{QStringLiteral("日期"), QStringLiteral("2026-12-01")},
+             {QStringLiteral("车牌号码"), QStringLiteral("京A1")}});
   const struct {
     const char* organisation;
     int code;
     const char* title;
-  } cases[] = {{"", 2, "加油费用统计表"},
+  } cases[] = {{"", 1, "车辆维修登记表"},
+               {"", 2, "加油费用统计表"},
                {"", 10, "其它费用统计表"},
+               {"蓝湖运输公司", 1, "蓝湖运输公司车辆维修登记表"},
                {"蓝湖运输公司", 9, "蓝湖运输公司蓬靠费用统计表"},
                // The name as saved last.
                {"蓝湖物流", 4, "蓝湖物流养路费用统计表"}};
@@ -315,6 +321,152 @@ TEST_F(CostReportsTest, TheTitleIsTheOrganisationNameAndTheSuffixOrTheSuffixAlon
     SCOPED_TRACE(c.title);
     app.session.setOrganisationName(QString::fromUtf8(c.organisation));
     EXPECT_EQ(titleOf(printed(c.code)), QString::fromUtf8(c.title));
+  }
+}
+
+// ---- the repair sheet ----
+
+class RepairSheetTest : public CostReportsTest {
+ protected:
+  static constexpr double kTop = 32, kLeft = 16;
+  static constexpr double kRow = TwxfyreportForm::kRowHeightMm;
+  // The ruled cell holding a point of the form, in millimetres from the
+  // form's top-left corner.
+  static const PageItem* cellAt(const reports::RenderedReport& r, double x, double y) {
+    const QPointF p(kLeft + x, kTop + TwxfyreportForm::kTableTopMm + y);
+    for (const PageItem& i : r.pages.at(0).items)
+      if (i.role == PageItem::Role::Fixed && i.border && i.rect.contains(p)) return &i;
+    return nullptr;
+  }
+  static QString textAt(const reports::RenderedReport& r, double x, double y) {
+    const PageItem* i = cellAt(r, x, y);
+    return i ? i->text : QStringLiteral("(none)");
+  }
+};
+
+TEST_F(RepairSheetTest, TwoPartLinesPrintWithTheOtherLinesAndTheZeroLabourBlank) {
+  app.session.setOrganisationName(QStringLiteral("蓝湖运输公司"));
+  insert(1, {{QStringLiteral("日期"), QStringLiteral("2026-12-02")},
+             {QStringLiteral("车牌号码"), QStringLiteral("沪B2")}});
+  insert(1, {{QStringLiteral("日期"), QStringLiteral("2026-12-03")},
+             {QStringLiteral("车牌号码"), QStringLiteral("京A1")},
+             {QStringLiteral("经手人"), QStringLiteral("张三")},
+             {QStringLiteral("零件名称1"), QStringLiteral("机油")},
+             {QStringLiteral("金额1"), 120.5},
+             {QStringLiteral("零件名称2"), QStringLiteral("空气滤芯")},
+             {QStringLiteral("金额2"), 35},
+             {QStringLiteral("金额3"), 0},
+             {QStringLiteral("工时费"), 0},
+             {QStringLiteral("合计"), 155.5},
+             {QStringLiteral("备注"), QStringLiteral("例行保养")}});
+  // The register's current row is printed.
+  const reports::RenderedReport r = printed(1, [&] { reg()->grid()->selectRow(1); });
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(r.paperMm, QSizeF(210, 297));
+  EXPECT_DOUBLE_EQ(r.margins.top, 32);
+  EXPECT_DOUBLE_EQ(r.margins.bottom, 30);
+  EXPECT_DOUBLE_EQ(r.margins.left, 16);
+  EXPECT_DOUBLE_EQ(r.margins.right, 16);
+  const auto title = itemsOf(r, PageItem::Role::Title);
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_EQ(title[0].text, QStringLiteral("蓝湖运输公司车辆维修登记表"));
+  EXPECT_DOUBLE_EQ(title[0].font.pointSizeF(), 22);
+  EXPECT_TRUE(title[0].font.bold());
+
+  const double mid = kRow / 2;
+  EXPECT_EQ(textAt(r, 10, mid), QStringLiteral("日期"));
+  EXPECT_EQ(textAt(r, 30, mid), QStringLiteral("2026-12-03"));
+  EXPECT_EQ(textAt(r, 60, mid), QStringLiteral("车牌号码"));
+  EXPECT_EQ(textAt(r, 80, mid), QStringLiteral("京A1"));
+  EXPECT_EQ(textAt(r, 120, mid), QStringLiteral("经手人"));
+  EXPECT_EQ(textAt(r, 170, mid), QStringLiteral("张三"));
+  QStringList names, amounts;
+  for (int i = 0; i < 10; ++i) {
+    names << textAt(r, 60, kRow * (1 + i) + mid);
+    amounts << textAt(r, 150, kRow * (1 + i) + mid);
+  }
+  QStringList expectedNames(10, QString()), expectedAmounts(10, QString());
+  expectedNames[0] = QStringLiteral("机油");
+  expectedNames[1] = QStringLiteral("空气滤芯");
+  expectedAmounts[0] = QStringLiteral("120.50");
+  expectedAmounts[1] = QStringLiteral("35.00");
+  EXPECT_EQ(names, expectedNames);
+  EXPECT_EQ(amounts, expectedAmounts);
+  EXPECT_EQ(textAt(r, 10, kRow * 11 + mid), QStringLiteral("工时费"));
+  EXPECT_EQ(textAt(r, 60, kRow * 11 + mid), QString());
+  EXPECT_EQ(textAt(r, 110, kRow * 11 + mid), QStringLiteral("合计"));
+  EXPECT_EQ(textAt(r, 150, kRow * 11 + mid), QStringLiteral("155.50"));
+  EXPECT_EQ(textAt(r, 10, kRow * 12 + mid), QStringLiteral("备注"));
+  EXPECT_EQ(textAt(r, 100, kRow * 12 + mid), QStringLiteral("例行保养"));
+}
+
+TEST_F(RepairSheetTest, TheFormIsRuledInTouchingCellsWithItsCaptionsStacked) {
+  insert(1, {{QStringLiteral("日期"), QStringLiteral("2026-12-03")},
+             {QStringLiteral("车牌号码"), QStringLiteral("京A1")}});
+  const reports::RenderedReport r = printed(1);
+  const double width = TwxfyreportForm::kWidthMm;
+  EXPECT_NEAR(width, 177.3, 0.05);
+  EXPECT_NEAR(kRow, 15.9, 0.05);
+  // Each row's cells from the left edge to the right edge, without gaps:
+  // the header row, a part line, the labour row and the remark.
+  const struct {
+    double y;
+    std::vector<double> widths;
+  } rows[] = {{0, {21.2, 31.8, 26.5, 39.7, 26.5, 31.8}},
+              {kRow * 5, {21.2, 80.7, 21.2, 54.2}},
+              {kRow * 11, {21.2, 80.7, 21.2, 54.2}},
+              {kRow * 12, {21.2, 156.1}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.y);
+    double x = 0;
+    for (double w : row.widths) {
+      const PageItem* cell = cellAt(r, x + 0.5, row.y + 1);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_NEAR(cell->rect.left(), kLeft + x, 0.05);
+      EXPECT_NEAR(cell->rect.width(), w, 0.06);  // the designed widths to 0.1 mm
+      x = cell->rect.right() - kLeft;
+    }
+    EXPECT_NEAR(x, width, 1e-9);
+  }
+  // The caption cells span the ten part lines; their characters stand one
+  // under another inside them.
+  for (const double x : {10.0, 110.0}) {
+    const PageItem* caption = cellAt(r, x, kRow * 5);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NEAR(caption->rect.height(), 10 * kRow, 1e-9);
+    EXPECT_NEAR(caption->rect.top(), kTop + TwxfyreportForm::kTableTopMm + kRow, 1e-9);
+    QString stacked;
+    double lastTop = 0;
+    for (const PageItem& i : r.pages[0].items)
+      if (!i.border && i.role == PageItem::Role::Fixed && caption->rect.contains(i.rect)) {
+        EXPECT_GT(i.rect.top(), lastTop);
+        lastTop = i.rect.top();
+        stacked += i.text;
+      }
+    EXPECT_EQ(stacked, x < 50 ? QStringLiteral("零件名称") : QStringLiteral("金额"));
+  }
+  // The whole form lies within the printable height.
+  EXPECT_LE(kTop + TwxfyreportForm::kTableTopMm + 13 * kRow, 297 - 30);
+}
+
+TEST_F(RepairSheetTest, AmountsPrintWithTwoDecimalsAndBlankWhenZeroOrAbsent) {
+  const struct {
+    engine::Value stored;
+    const char* printed;
+  } cases[] = {{engine::Value(), ""}, {0.0, ""},           {0.004, ""},     {0.1, "0.10"},
+               {12, "12.00"},         {1234.5, "1234.50"}, {-3.2, "-3.20"}, {2.675, "2.68"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed);
+    app.exec(QStringLiteral("delete from [维修费用]"));
+    insert(1, {{QStringLiteral("日期"), QStringLiteral("2026-12-03")},
+               {QStringLiteral("车牌号码"), QStringLiteral("京A1")},
+               {QStringLiteral("金额10"), c.stored},
+               {QStringLiteral("工时费"), c.stored},
+               {QStringLiteral("合计"), c.stored}});
+    const reports::RenderedReport r = printed(1);
+    EXPECT_EQ(textAt(r, 150, kRow * 10 + kRow / 2), QString::fromUtf8(c.printed));
+    EXPECT_EQ(textAt(r, 60, kRow * 11 + kRow / 2), QString::fromUtf8(c.printed));
+    EXPECT_EQ(textAt(r, 150, kRow * 11 + kRow / 2), QString::fromUtf8(c.printed));
   }
 }
 
