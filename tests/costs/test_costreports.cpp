@@ -303,6 +303,29 @@ TEST_F(CostReportsTest, AnEmptyListStillPrintsItsHeadingsOneEmptyRowAndTheTotalR
                          QString::fromUtf8(H)}));
 }
 
+TEST_F(CostReportsTest, ALongListHeadsEveryPageAndTotalsAllRowsOnce) {
+  for (int day = 1; day <= 60; ++day)
+    insert(6, {{QStringLiteral("日期"), QDate(2026, 12, 1).addDays(day % 15).toString(Qt::ISODate)},
+               {QStringLiteral("车牌号码"), QStringLiteral("京A1")},
+               {QStringLiteral("费用金额"), QStringLiteral("0.10")}});
+  const reports::RenderedReport r = printed(6);
+  ASSERT_EQ(r.pages.size(), 2u);
+  int rows = 0;
+  for (const reports::Page& page : r.pages) {
+    QStringList headings;
+    for (const PageItem& i : page.items) {
+      if (i.role == PageItem::Role::Heading) headings << i.text;
+      if (i.role == PageItem::Role::Cell && i.rect.left() == 20) ++rows;
+    }
+    EXPECT_EQ(headings.size(), 6);
+    EXPECT_EQ(headings.value(2), QStringLiteral("费用名称"));
+  }
+  EXPECT_EQ(rows, 60);
+  const auto summary = itemsOf(r, PageItem::Role::Summary);
+  ASSERT_EQ(summary.size(), 4u);
+  EXPECT_EQ(summary[2].text, QStringLiteral("6.00"));
+}
+
 TEST_F(CostReportsTest, TheTitleIsTheOrganisationNameAndTheSuffixOrTheSuffixAlone) {
   insert(1, {{QStringLiteral("日期"), QStringLiteral("2026-12-01")},
              {QStringLiteral("车牌号码"), QStringLiteral("京A1")}});
