@@ -1,9 +1,11 @@
 #include "costs/costswindows.h"
 
 #include "costs/costforms.h"
+#include "costs/costreports.h"
 #include "costs/fydj.h"
 #include "costs/fyhj.h"
 #include "costs/fyhjreport.h"
+#include "costs/wxfyreport.h"
 
 CostsWindows::CostsWindows(AppContext& ctx) {
   fydj = keep(new TfydjForm(ctx));
@@ -20,10 +22,18 @@ CostsWindows::CostsWindows(AppContext& ctx) {
   fyhj = keep(new TfyhjForm(ctx));
   fyhjreport = keep(new TfyhjreportForm(ctx));
   fyhj->setReport(fyhjreport);
+  wxfyreport = keep(new TwxfyreportForm(ctx));
+  listReports = {keep(new TrlfyreportForm(ctx)), keep(new TxcfyreportForm(ctx)),
+                 keep(new TylfyreportForm(ctx)), keep(new TltfyreportForm(ctx)),
+                 keep(new TbxfyreportForm(ctx)), keep(new TnsfyreportForm(ctx)),
+                 keep(new TglfyreportForm(ctx)), keep(new TpkfyreportForm(ctx)),
+                 keep(new TqtfyreportForm(ctx))};
   for (int code = 1; code <= 10; ++code) {
     fydj->setEntryForm(code, form(code));
     form(code)->setRegister(fydj);
   }
+  fydj->setRepairSheet(wxfyreport);
+  for (int code = 2; code <= 10; ++code) fydj->setReport(code, listReports.at(size_t(code - 2)));
 }
 
 CostForm* CostsWindows::form(int code) const {

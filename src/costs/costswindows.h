@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "kit/context.h"
 #include "kit/windowset.h"
 
@@ -17,10 +19,13 @@ class TqtfyForm;
 class CostForm;
 class TfyhjForm;
 class TfyhjreportForm;
+class CostListReport;
+class TwxfyreportForm;
 
 // The windows of the cost management, created once in the program's order
 // and linked among themselves: the register to the ten entry forms, each
-// form to the register.
+// form to the register, the register to the printed lists and the repair
+// sheet.
 struct CostsWindows : WindowSet {
   explicit CostsWindows(AppContext& ctx);
 
@@ -37,6 +42,9 @@ struct CostsWindows : WindowSet {
   TqtfyForm* qtfy = nullptr;
   TfyhjForm* fyhj = nullptr;
   TfyhjreportForm* fyhjreport = nullptr;
+  TwxfyreportForm* wxfyreport = nullptr;
+  // The printed lists of the types 2 to 10, TrlfyreportForm first.
+  std::array<CostListReport*, 9> listReports{};
 
   // The entry form of a cost type from 1 to 10.
   CostForm* form(int code) const;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "costs/costkinds.h"
+#include "costs/wxfyreport.h"
 
 namespace {
 
@@ -22,9 +23,16 @@ void TfydjForm::setEntryForm(int code, RecordForm* form) {
   forms_.at(size_t(code - 1)) = form;
 }
 
+void TfydjForm::setReport(int code, ListReport* report) {
+  reports_.at(size_t(code - 1)) = report;
+}
+
 void TfydjForm::openType(int code) {
   RegisterDescriptor d = costs::costKind(code).reg;
   d.entryForm = forms_.at(size_t(code - 1));
+  d.report = reports_.at(size_t(code - 1));
+  if (code == 1 && sheet_)
+    d.print = [sheet = sheet_](RegisterWindow& w) { sheet->preview(w.dataset(), &w); };
   type_ = code;
   openRegister(d);
 }

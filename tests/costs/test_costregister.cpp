@@ -110,8 +110,8 @@ TEST_F(CostRegisterTest, EachTypeOpensWithItsCaptionColumnsWidthsAndDefaultRange
       EXPECT_EQ(shownDates().size(), 2);
       EXPECT_EQ(reg()->plateList()->itemText(0), QStringLiteral("所有车辆"));
       EXPECT_EQ(reg()->plateList()->count(), 4);
-      // Type 1 prints the current repair only (still to come): an empty
-      // list prints nothing.
+      // Type 1 prints the current repair only: an empty list prints
+      // nothing.
       if (code == 1) {
         reg()->grid()->clearSelection();
         reg()->startDate()->setDate(QDate(2027, 1, 1));
