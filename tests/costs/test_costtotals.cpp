@@ -7,10 +7,12 @@
 #include "costs/costtotals.h"
 #include "costs/fyhj.h"
 #include "costs/fyhjreport.h"
+#include "engine/filter.h"
 #include "kit/datagrid.h"
 #include "kit/entryform.h"
 #include "kit/ysgc.h"
 #include "reports/render/renderer.h"
+#include "reports/render/rows.h"
 
 namespace {
 
@@ -197,6 +199,44 @@ TEST_F(CostTotalsTest, ThePrintedTotalsNameTheComputedPeriodAndAddTheColumns) {
   EXPECT_EQ(sums[2], QStringLiteral("60.00"));
   EXPECT_EQ(sums[11], QStringLiteral("160.75"));
   EXPECT_EQ(sums[12], reports::kHyphens);
+}
+
+}  // namespace
+
+namespace {
+
+// One vehicle over one period: each figure of its totals is the sum its
+// cost register shows for that vehicle and period, to the cent.
+TEST_F(CostTotalsTest, AVehiclesTotalsAreItsRegistersSums) {
+  const char* const amounts[] = {"合计",     "金额", "合计金额", "金额",     "合计金额",
+                                 "费用金额", "金额", "费用金额", "合计金额", "费用金额"};
+  int n = 0;
+  for (const auto& k : costs::costKinds()) {
+    const QByteArray table = k.form.table.toUtf8();
+    const char* column = amounts[k.code - 1];
+    for (const char* date :
+         {"2026-11-30", "2026-12-01", "2026-12-09", "2026-12-15 09:00:00", "2026-12-16"})
+      for (const char* plate : {"京A1", "京a1", "沪B2"})
+        cost(table.constData(), column, date, plate, 0.01 * (++n % 97) + 0.1);
+  }
+  const costs::VehicleTotals totals = of("京A1");
+  for (const auto& k : costs::costKinds()) {
+    SCOPED_TRACE(k.command.toStdString());
+    engine::Dataset& ds = app.dm.*(k.reg.dataset);
+    ds.close();
+    ds.setFilter(engine::Filter::all(
+        {engine::Filter::range(QStringLiteral("日期"), QStringLiteral("2026-12-01"),
+                               QStringLiteral("2026-12-15")),
+         engine::Filter::cond(QStringLiteral("车牌号码"), engine::Filter::Op::Eq,
+                              QStringLiteral("京A1"))}));
+    ds.setFiltered(true);
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 6);
+    EXPECT_EQ(reports::sumText(reports::DatasetRows(ds), k.amountColumn),
+              money::format(totals.costs[size_t(k.code - 1)]));
+    ds.close();
+    ds.setFiltered(false);
+  }
 }
 
 }  // namespace
