@@ -8,6 +8,8 @@
 //                      at a baseline point: the reference of the ratio
 // bare_qt_pdf_rect     the same with each text laid out in its cell
 //                      rectangle by QPainter::drawText(QRectF, flags)
+// fuel_list_pdf        the printed fuel list over 100,000 rows with its
+//                      sums, laid out and written to PDF
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "costs/costreports.h"
 #include "reports/render/output.h"
 #include "reports/render/renderer.h"
 
@@ -149,7 +152,34 @@ void bare_qt_pdf_rect(benchmark::State& state) {
   barePdf(state, true);
 }
 
+// The fuel list as the cost register prints it, its two sums included.
+void fuel_list_pdf(benchmark::State& state) {
+  const reports::ReportLayout l = costs::listReportLayout(2);
+  static const reports::PlainRows fuel = [] {
+    reports::PlainRows out(
+        {QStringLiteral("日期"), QStringLiteral("车牌号码"), QStringLiteral("金额"),
+         QStringLiteral("用油量"), QStringLiteral("备注")},
+        {engine::ColumnType::Date, engine::ColumnType::Text, engine::ColumnType::Money,
+         engine::ColumnType::Decimal, engine::ColumnType::Text});
+    for (int i = 0; i < 100000; ++i)
+      out.addRow({QDate(2025, 1, 1).addDays(i % 700), QStringLiteral("京A%1").arg(10000 + i % 500),
+                  100 + (i % 400) * 1.25, 20 + (i % 60) * 0.5, QString()});
+    return out;
+  }();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("加油费用统计表.pdf"));
+  size_t pages = 0;
+  for (auto _ : state) {
+    const reports::RenderedReport r = reports::render(l, fuel);
+    QString why;
+    if (!reports::writePdf(r, path, &why)) state.SkipWithError(why.toStdString().c_str());
+    pages = r.pages.size();
+  }
+  reportPages(state, pages);
+}
+
 BENCHMARK(bare_qt_pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(fuel_list_pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(bare_qt_pdf_rect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
