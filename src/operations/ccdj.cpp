@@ -54,17 +54,17 @@ const FormSpec& TccdjForm::description() {
 }
 
 TccdjForm::TccdjForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), form_(ctx, description(), this) {
-  form_.setPrepared([this] {
+    : DescribedWindow(ctx, description(), parent), ctx_(ctx) {
+  form().setPrepared([this] {
     // A new dispatch is expected back a week after it leaves; the slip
     // number is typed only for a new dispatch.
-    if (form_.adding()) form_.setValue(kExpected, engine::Value(platform::now().addDays(7)));
-    form_.field(kSlip)->setEnabled(form_.adding());
+    if (form().adding()) form().setValue(kExpected, engine::Value(platform::now().addDays(7)));
+    form().field(kSlip)->setEnabled(form().adding());
   });
   // In the write's transaction: the slip number is free among dispatches
   // and among the returns, whose dispatch may have been deleted.
-  form_.setCheck([this](Record& r) { return !form_.adding() || !refuseUsedSlip(r); });
-  form_.setButtonAction(QStringLiteral("打单"), [this] {
+  form().setCheck([this](Record& r) { return !form().adding() || !refuseUsedSlip(r); });
+  form().setButtonAction(QStringLiteral("打单"), [this] {
     if (slipReport_) slipReport_->preview(slip(), this);
   });
 }
@@ -76,12 +76,12 @@ bool TccdjForm::refuseUsedSlip(const Record& r) {
       !lookupEqualText(ctx_.dm, QStringLiteral("回车登记"), kSlip, kSlip, slip).isNull();
   if (!used) return false;
   platform::errorBox(this, QStringLiteral("重复的派车单号！"));
-  form_.field(kSlip)->setFocus();
+  form().field(kSlip)->setFocus();
   return true;
 }
 
 DispatchSlip TccdjForm::slip() const {
-  const auto t = [this](const char* column) { return form_.text(QString::fromUtf8(column)); };
+  const auto t = [this](const char* column) { return form().text(QString::fromUtf8(column)); };
   DispatchSlip s;
   s.slipNumber = t("派车单号");
   s.department = t("用车部门");
@@ -90,8 +90,8 @@ DispatchSlip TccdjForm::slip() const {
   s.odometer = t("出车里程");
   s.user = t("用车人");
   s.companions = t("随行人员");
-  s.departure = form_.text(kDeparture) + QLatin1Char(' ') +
-                form_.timeBox(kDeparture)->time().toString(QStringLiteral("hh:mm:ss"));
+  s.departure = form().text(kDeparture) + QLatin1Char(' ') +
+                form().timeBox(kDeparture)->time().toString(QStringLiteral("hh:mm:ss"));
   s.destination = t("目的地");
   s.purpose = t("出车原因");
   s.remarks = t("出车备注");

@@ -54,39 +54,39 @@ const FormSpec& ThcdjForm::description() {
 }
 
 ThcdjForm::ThcdjForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), form_(ctx, description(), this) {
+    : DescribedWindow(ctx, description(), parent), ctx_(ctx) {
   // The distance follows the readings once the departure reading is known;
   // until then (a return whose dispatch is gone) it keeps what it holds.
-  form_.setComputation(kDistance, [this]() -> engine::Value {
-    if (!found_) return form_.value(kDistance);
-    if (form_.text(kReading).isEmpty()) return engine::Value();
-    return form_.text(kReading).toLongLong() - form_.text(kLeftReading).toLongLong();
+  form().setComputation(kDistance, [this]() -> engine::Value {
+    if (!found_) return form().value(kDistance);
+    if (form().text(kReading).isEmpty()) return engine::Value();
+    return form().text(kReading).toLongLong() - form().text(kLeftReading).toLongLong();
   });
-  form_.onLeave(kSlip, [this] {
-    if (form_.adding() && !found_ && !form_.text(kSlip).isEmpty()) lookUp();
+  form().onLeave(kSlip, [this] {
+    if (form().adding() && !found_ && !form().text(kSlip).isEmpty()) lookUp();
   });
-  form_.onLeave(kReading, [this] {
-    if (form_.text(kReading).isEmpty()) form_.setValue(kReading, QStringLiteral("0"));
-    form_.recompute();
+  form().onLeave(kReading, [this] {
+    if (form().text(kReading).isEmpty()) form().setValue(kReading, QStringLiteral("0"));
+    form().recompute();
   });
-  form_.setCheck([this](Record& r) { return check(r); });
+  form().setCheck([this](Record& r) { return check(r); });
 }
 
 void ThcdjForm::prepareAdd(CallerMode mode) {
   found_ = false;
-  form_.prepareAdd(mode);
-  form_.field(kSlip)->setEnabled(true);
+  form().prepareAdd(mode);
+  form().field(kSlip)->setEnabled(true);
 }
 
 void ThcdjForm::prepareChange(const Record& row, CallerMode mode) {
   found_ = false;
-  form_.prepareChange(row, mode);
+  form().prepareChange(row, mode);
   // Plate and driver stay the return's own; the departure is the
   // dispatch's while it exists.
   const engine::Value slip =
       lookupEqualText(ctx_.dm, kDispatches, kSlip, kSlip, row.value(kSlip).toString().trimmed());
-  form_.setValue(kLeft, QString());
-  form_.setValue(kLeftReading, QStringLiteral("0"));
+  form().setValue(kLeft, QString());
+  form().setValue(kLeftReading, QStringLiteral("0"));
   if (!slip.isNull()) {
     engine::Dataset& q = ctx_.dm.ADOQ_pcdhxx;
     q.close();
@@ -98,23 +98,23 @@ void ThcdjForm::prepareChange(const Record& row, CallerMode mode) {
     }
     q.close();
   }
-  form_.field(kSlip)->setEnabled(false);
-  form_.recompute();
+  form().field(kSlip)->setEnabled(false);
+  form().recompute();
 }
 
 void ThcdjForm::showDispatch(bool withTime) {
   engine::Dataset& q = ctx_.dm.ADOQ_pcdhxx;
   const QDateTime left = q.field(kLeft).toDateTime();
-  form_.setValue(kLeft, left.isValid()
-                            ? left.toString(withTime ? QStringLiteral("yyyy-MM-dd hh:mm:ss")
-                                                     : QStringLiteral("yyyy-MM-dd"))
-                            : q.fieldText(kLeft));
-  form_.setValue(kLeftReading, QString::number(q.field(kLeftReading).toLongLong()));
+  form().setValue(kLeft, left.isValid()
+                             ? left.toString(withTime ? QStringLiteral("yyyy-MM-dd hh:mm:ss")
+                                                      : QStringLiteral("yyyy-MM-dd"))
+                             : q.fieldText(kLeft));
+  form().setValue(kLeftReading, QString::number(q.field(kLeftReading).toLongLong()));
 }
 
 bool ThcdjForm::lookUp() {
-  QWidget* box = form_.field(kSlip);
-  const QString typed = form_.text(kSlip);
+  QWidget* box = form().field(kSlip);
+  const QString typed = form().text(kSlip);
   // The slip as the dispatch stores it: the lookup compares as every
   // duplicate check of the program does.
   const engine::Value slip = lookupEqualText(ctx_.dm, kDispatches, kSlip, kSlip, typed);
@@ -140,14 +140,14 @@ bool ThcdjForm::lookUp() {
     platform::warningBox(this, QStringLiteral("该派车单不存在，请重新输入！"));
     return false;
   }
-  form_.setValue(kSlip, slip);
-  form_.setValue(kPlate, q.field(kPlate));
-  form_.setValue(kDriver, q.field(kDriver));
+  form().setValue(kSlip, slip);
+  form().setValue(kPlate, q.field(kPlate));
+  form().setValue(kDriver, q.field(kDriver));
   showDispatch(false);
   q.close();
   found_ = true;
   box->setEnabled(false);
-  form_.recompute();
+  form().recompute();
   return true;
 }
 
@@ -155,25 +155,25 @@ bool ThcdjForm::lookUp() {
 // slip may have no other return; the distance is the readings' difference
 // and never negative.
 bool ThcdjForm::check(Record& r) {
-  if (form_.adding()) {
+  if (form().adding()) {
     // The lookup checks for an earlier return itself.
     if (!found_) {
       if (!lookUp()) return false;
-    } else if (!lookupEqualText(ctx_.dm, kReturns, kSlip, kSlip, form_.text(kSlip)).isNull()) {
+    } else if (!lookupEqualText(ctx_.dm, kReturns, kSlip, kSlip, form().text(kSlip)).isNull()) {
       platform::errorBox(this, QStringLiteral("该派车单已经回车登记，不能重复登记！"));
       return false;
     }
   }
   if (found_) {
-    const qint64 back = form_.text(kReading).toLongLong();
-    const qint64 left = form_.text(kLeftReading).toLongLong();
+    const qint64 back = form().text(kReading).toLongLong();
+    const qint64 left = form().text(kLeftReading).toLongLong();
     if (back < left) {
       platform::errorBox(this, QStringLiteral("回车里程不能小于出车里程！"));
-      form_.field(kReading)->setFocus();
+      form().field(kReading)->setFocus();
       return false;
     }
-    form_.recompute();
+    form().recompute();
   }
-  r = form_.record();
+  r = form().record();
   return true;
 }

@@ -37,4 +37,4 @@ const FormSpec& TwxdjForm::description() {
 }
 
 TwxdjForm::TwxdjForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), form_(ctx, description(), this) {}
+    : DescribedWindow(ctx, description(), parent) {}

@@ -3,34 +3,14 @@
 #include <QDialog>
 
 #include "kit/context.h"
-#include "kit/describedform.h"
-#include "kit/links.h"
-
-class RegisterWindow;
+#include "kit/describedwindow.h"
 
 // The repair registration form: a vehicle sent to the workshop. Opened by its register (caller mode
 // 1) and by the main window's tool bar (caller mode 2).
-class TwxdjForm : public QDialog, public RecordForm {
+class TwxdjForm : public DescribedWindow {
   Q_OBJECT
 
  public:
   explicit TwxdjForm(AppContext& ctx, QWidget* parent = nullptr);
   static const FormSpec& description();
-
-  void prepareAdd(CallerMode mode = CallerMode::Register) override { form_.prepareAdd(mode); }
-  void prepareChange(const Record& row, CallerMode mode = CallerMode::Register) override {
-    form_.prepareChange(row, mode);
-  }
-  void showForm() override { form_.showForm(); }
-  // The register refreshed after a save from it.
-  void setRegister(RegisterWindow* reg) { form_.setRegister(reg); }
-  Record record() const { return form_.record(); }
-  bool save() { return form_.save(); }
-  QWidget* field(const QString& column) const { return form_.field(column); }
-  QPushButton* saveButton() const { return form_.saveButton(); }
-  bool adding() const { return form_.adding(); }
-  CallerMode callerMode() const { return form_.callerMode(); }
-
- private:
-  DescribedForm form_;
 };

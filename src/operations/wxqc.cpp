@@ -34,4 +34,4 @@ const FormSpec& TwxqcForm::description() {
 }
 
 TwxqcForm::TwxqcForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), form_(ctx, description(), this) {}
+    : DescribedWindow(ctx, description(), parent) {}

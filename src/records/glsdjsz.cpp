@@ -43,34 +43,34 @@ const FormSpec& TglsdjszForm::description() {
 }
 
 TglsdjszForm::TglsdjszForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), form_(ctx, description(), this) {
-  form_.setComputation(kDistance, [this] {
-    return form_.text(kEnd).toLongLong() - form_.text(kStart).toLongLong();
+    : DescribedWindow(ctx, description(), parent), ctx_(ctx) {
+  form().setComputation(kDistance, [this] {
+    return form().text(kEnd).toLongLong() - form().text(kStart).toLongLong();
   });
-  form_.onChange({QStringLiteral("车牌号码"), QStringLiteral("登记日期")},
-                 [this] { deriveStartReading(); });
+  form().onChange({QStringLiteral("车牌号码"), QStringLiteral("登记日期")},
+                  [this] { deriveStartReading(); });
   // A reading box left empty counts as 0.
   for (const QString& c : {kStart, kEnd})
-    form_.onLeave(c, [this, c] {
-      if (form_.text(c).isEmpty()) form_.setValue(c, QStringLiteral("0"));
+    form().onLeave(c, [this, c] {
+      if (form().text(c).isEmpty()) form().setValue(c, QStringLiteral("0"));
     });
-  form_.setCheck([this](Record& r) { return checkReadings(r); });
+  form().setCheck([this](Record& r) { return checkReadings(r); });
 }
 
 // The start reading is the end reading of the vehicle's latest registration
 // on or before the date (of two on one date, the later entered); when
 // changing a registration it is typed.
 void TglsdjszForm::deriveStartReading() {
-  form_.setValue(kStart, QStringLiteral("0"));
-  const QString plate = form_.text(QStringLiteral("车牌号码"));
-  if (!form_.adding() || plate.isEmpty()) return;
+  form().setValue(kStart, QStringLiteral("0"));
+  const QString plate = form().text(QStringLiteral("车牌号码"));
+  if (!form().adding() || plate.isEmpty()) return;
   const engine::Value latest =
       lookupValue(ctx_.dm,
                   QStringLiteral("select [月末里程数] from [公里数登记] where [车牌号码]=:cphm and "
                                  "[登记日期]<=:djrq order by [登记日期] DESC, [编号] DESC"),
                   {{QStringLiteral("cphm"), plate},
-                   {QStringLiteral("djrq"), form_.value(QStringLiteral("登记日期"))}});
-  if (!latest.isNull()) form_.setValue(kStart, QString::number(latest.toLongLong()));
+                   {QStringLiteral("djrq"), form().value(QStringLiteral("登记日期"))}});
+  if (!latest.isNull()) form().setValue(kStart, QString::number(latest.toLongLong()));
 }
 
 // Empty readings become 0 and the distance is the one of the values
@@ -81,7 +81,7 @@ bool TglsdjszForm::checkReadings(Record& r) {
   r[kEnd] = end;
   if (end < start) {
     platform::errorBox(this, QStringLiteral("月末里程数不能小于月初里程数！"));
-    form_.field(kEnd)->setFocus();
+    form().field(kEnd)->setFocus();
     return false;
   }
   r[kDistance] = end - start;

@@ -62,4 +62,4 @@ const QStringList& TjsryszForm::educations() {
 // A driver's save leaves the register's dataset open until the row is
 // written, so that a failed write keeps the register usable.
 TjsryszForm::TjsryszForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), form_(ctx, description(), this) {}
+    : DescribedWindow(ctx, description(), parent) {}
