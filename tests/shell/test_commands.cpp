@@ -89,8 +89,7 @@ TEST(Commands, LoginShowsTheDueRemindersOverTheMainWindow) {
 // that the user sees.
 TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
   const QString notYet = QStringLiteral("此功能尚未完成。");
-  const QStringList menuNotBuilt = {QStringLiteral("费用合计"), QStringLiteral("违章登记"),
-                                    QStringLiteral("事故登记"), QStringLiteral("数据备份"),
+  const QStringList menuNotBuilt = {QStringLiteral("费用合计"), QStringLiteral("数据备份"),
                                     QStringLiteral("数据恢复"), QStringLiteral("数据压缩"),
                                     QStringLiteral("数据清理")};
   const QStringList toolBarNotBuilt = {};
