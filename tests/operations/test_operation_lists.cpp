@@ -16,6 +16,7 @@
 #include "operations/wxjl.h"
 #include "operations/wzjl.h"
 #include "reports/mypreview.h"
+#include "reports/render/output.h"
 
 namespace {
 
@@ -229,12 +230,16 @@ TEST_F(OperationListsTest, EachListPrintsItsRegisterAsDesigned) {
       EXPECT_NEAR(summary[0]->rect.height(), 6.6, 1e-6);
     }
 
+    // LUMORA_GOLDEN_OUT=folder writes each first page as text and the list
+    // as PDF there, to look at and to renew the golden files from.
     const QString actual = dump(r.pages[0]);
     if (!qEnvironmentVariableIsEmpty("LUMORA_GOLDEN_OUT")) {
       QFile out(QDir(qEnvironmentVariable("LUMORA_GOLDEN_OUT"))
                     .filePath(QString::fromLatin1(c.name) + QStringLiteral(".txt")));
       ASSERT_TRUE(out.open(QIODevice::WriteOnly));
       out.write(actual.toUtf8());
+      EXPECT_TRUE(reports::writePdf(
+          r, out.fileName().replace(QStringLiteral(".txt"), QStringLiteral(".pdf")), nullptr));
     }
     QFile file(golden(c.name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << golden(c.name).toStdString();
