@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "kit/photopane.h"
+#include "operations/operationswindows.h"
+#include "operations/sgdj.h"
+#include "operations/sgjl.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
 
@@ -32,7 +38,8 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
                {"预警设置", true, "预警类型设置"},      {"出车登记", false, "出车记录"},
                {"出车登记", true, "出车登记"},          {"回车登记", false, "回车记录"},
                {"维修登记", false, "维修登记"},         {"维修登记", true, "维修登记"},
-               {"维修取车", false, "维修取车"}};
+               {"维修取车", false, "维修取车"},         {"违章登记", false, "违章登记"},
+               {"事故登记", false, "事故登记"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -46,6 +53,33 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
     EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
         << app.doubles.messages.lastText().toStdString();
   }
+}
+
+// The accident form reached from the main window shows its photo in the
+// program's photo viewer.
+TEST(Commands, TheAccidentPhotoZoomsIntoThePhotoViewer) {
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.session.setSignedInOperator(QStringLiteral("超级用户"));
+  const QString photo = app.folder.paths.folder + QStringLiteral("现场.png");
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(photo));
+  app.doubles.modal.then([&](QDialog*) {
+    app.doubles.modal.then([&](QDialog*) {
+      app.doubles.files.next.push_back(photo);
+      PhotoPane* pane = w.operations().sgdj->photo();
+      QTest::mouseClick(pane->chooseButton(), Qt::LeftButton);
+      QTest::mouseClick(pane->zoomButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.operations().sgjl->button(QStringLiteral("增加登记")), Qt::LeftButton);
+  });
+  w.main->runCommand(QStringLiteral("事故登记"));
+  EXPECT_EQ(app.doubles.modal.shownTitles,
+            (QStringList{QStringLiteral("事故登记"), QStringLiteral("事故登记"),
+                         QStringLiteral("查看照片")}));
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+      << app.doubles.messages.lastText().toStdString();
 }
 
 TEST(Commands, ARefusedRegisterCommandOpensNothing) {
