@@ -217,6 +217,31 @@ TEST_F(IncidentsTest, AViolationIsAddedChangedAndDeleted) {
   EXPECT_EQ(app.count(QStringLiteral("违章记录")), 1);
 }
 
+// A date typed that does not exist never reaches the data file: the box
+// holds a valid date, stored as a date without a time of day.
+TEST_F(IncidentsTest, TypedDatesReachTheFileAsValidDates) {
+  for (const char* typed : {"2026-02-30", "2026-13-45", "0000-00-00"}) {
+    SCOPED_TRACE(typed);
+    app.exec(QStringLiteral("delete from [违章记录]"));
+    QString shown;
+    inForm(violations(), "增加登记", [&] {
+      fillRequired(vbox("车牌号码"), vbox("驾驶员"));
+      auto* date = qobject_cast<QDateEdit*>(vbox("违章日期"));
+      date->setFocus();
+      date->setSelectedSection(QDateTimeEdit::YearSection);
+      QTest::keyClicks(date, QString::fromLatin1(typed).remove(QLatin1Char('-')));
+      QTest::keyClick(date, Qt::Key_Tab);
+      EXPECT_TRUE(date->date().isValid());
+      shown = date->date().toString(QStringLiteral("yyyy-MM-dd"));
+      click(w().wzdj->saveButton());
+    });
+    const auto rs = app.rows(QStringLiteral("select [违章日期] || '' from [违章记录]"));
+    ASSERT_EQ(rs.rowCount(), 1);
+    EXPECT_EQ(rs.at(0, 0), shown);
+    EXPECT_TRUE(QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")).isValid());
+  }
+}
+
 // Both forms check the plate, then the driver: the error icon, the focus on
 // the list, nothing written. A row whose driver has gone opens with no
 // driver chosen and is refused until one is.
