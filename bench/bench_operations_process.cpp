@@ -2,16 +2,26 @@
 //   bench_operations_process FILE TODAY register PLATE
 //   bench_operations_process FILE TODAY save
 //   bench_operations_process FILE TODAY lookup SLIP
+//   bench_operations_process FILE TODAY violations PLATE DRIVER
+//   bench_operations_process FILE TODAY returnlist FROM PDF
+//   bench_operations_process FILE TODAY dispatchlist
 // register: the dispatch register's open-register sequence (its default
 // month), then "查询" over TODAY's month for one plate, the grid painted.
 // save: the register opened, then a new dispatch saved through the entry
 // form (duplicate check, insert, the register reopened with its filter).
 // lookup: the return form's lookup of SLIP when its box is left, with the
 // check for an earlier return of that slip.
+// violations: the violation register's open-register sequence, then "查询"
+// over TODAY's month for one plate and one driver.
+// returnlist: the return register narrowed to FROM..TODAY, its list rendered
+// and written to PDF; prints the pages and the summary box's text.
+// dispatchlist: the dispatch register over every row since 2000, its list
+// rendered and the preview shown (closed as soon as it is up).
 // The key is the default key; it is never printed.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <cstdio>
 
 #include "engine/error.h"
@@ -19,9 +29,14 @@
 #include "kit/tovikDM.h"
 #include "logic/settings.h"
 #include "operations/ccdj.h"
+#include "operations/ccdjreport.h"
 #include "operations/ccjl.h"
 #include "operations/hcdj.h"
+#include "operations/hcdjreport.h"
+#include "operations/hcjl.h"
+#include "operations/wzjl.h"
 #include "platform/testing.h"
+#include "reports/render/output.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +49,7 @@ int main(int argc, char** argv) {
   }
   const QString what = args[2];
   const QString arg = args.value(3);
+  const QString arg2 = args.value(4);
   platform::testing::Doubles doubles;
   doubles.clock.time = QDateTime(today, QTime(12, 0));
   logic::Settings settings(QString{});
@@ -43,7 +59,56 @@ int main(int argc, char** argv) {
   int shown = 0;
   try {
     dm.connect(args[0], settings.databaseKey());
-    if (what == QLatin1String("lookup")) {
+    if (what == QLatin1String("violations")) {
+      TwzjlForm reg(ctx);
+      doubles.modal.then([&](QDialog*) {
+        reg.repaint();
+        QApplication::processEvents();
+        reg.plateList()->setCurrentIndex(reg.plateList()->findText(arg));
+        reg.queryList(0)->setCurrentIndex(reg.queryList(0)->findText(arg2));
+        reg.runQuery();
+        reg.repaint();
+        QApplication::processEvents();
+        shown = reg.grid()->model()->rowCount();
+        reg.close();
+      });
+      reg.openRegister();
+    } else if (what == QLatin1String("returnlist")) {
+      ThcjlForm reg(ctx);
+      ThcdjreportForm list(ctx);
+      doubles.modal.then([&](QDialog*) {
+        reg.startDate()->setDate(QDate::fromString(arg, engine::kDateFormat));
+        reg.endDate()->setDate(today);
+        reg.runQuery();
+        const reports::RenderedReport r = list.render(reg.dataset());
+        QString why;
+        if (!reports::writePdf(r, arg2, &why)) std::fprintf(stderr, "%s\n", why.toUtf8().data());
+        for (const auto& item : r.pages.back().items)
+          if (item.role == reports::PageItem::Role::Summary)
+            std::printf("%s\n", item.text.toUtf8().constData());
+        std::printf("pages %d\n", int(r.pages.size()));
+        shown = reg.grid()->model()->rowCount();
+        reg.close();
+      });
+      reg.openRegister();
+    } else if (what == QLatin1String("dispatchlist")) {
+      TccjlForm reg(ctx);
+      TccdjreportForm list(ctx);
+      reg.setReport(&list);
+      doubles.modal.then([&](QDialog*) {
+        reg.startDate()->setDate(QDate(2000, 1, 1));
+        reg.endDate()->setDate(today);
+        reg.runQuery();
+        doubles.modal.then([&](QDialog* preview) {
+          QApplication::processEvents();
+          preview->close();
+        });
+        reg.button(QStringLiteral("打印"))->click();
+        shown = reg.grid()->model()->rowCount();
+        reg.close();
+      });
+      reg.openRegister();
+    } else if (what == QLatin1String("lookup")) {
       ThcdjForm form(ctx);
       doubles.modal.then([&](QDialog*) {
         auto* slip = qobject_cast<QLineEdit*>(form.field(QStringLiteral("派车单号")));

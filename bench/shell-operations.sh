@@ -4,6 +4,9 @@
 #   bench/shell-operations.sh FILE TODAY register PLATE
 #   bench/shell-operations.sh FILE TODAY save
 #   bench/shell-operations.sh FILE TODAY lookup SLIP
+#   bench/shell-operations.sh FILE TODAY violations PLATE DRIVER
+#   bench/shell-operations.sh FILE TODAY returnlist FROM
+#   bench/shell-operations.sh FILE TODAY dispatchlist
 # register: the default month's select, then the month for one plate;
 # save: the month's select, the duplicate checks, the insert and the select
 # again; lookup: the dispatch by slip and the check for a return of it.
@@ -15,7 +18,7 @@ else
   key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
     "$here/../src/logic/settings.cpp" | head -n 1)
 fi
-file=$1 today=$2 what=$3 arg=${4:-}
+file=$1 today=$2 what=$3 arg=${4:-} arg2=${5:-}
 from="${today:0:8}01"
 month="select * from [出车登记] where [出车时间]>='$from' and [出车时间]<='$today 23:59:59' order by [出车时间];"
 {
@@ -36,10 +39,26 @@ month="select * from [出车登记] where [出车时间]>='$from' and [出车时
         "$slip" "$today"
       printf '%s\n' "$month"
       ;;
+    violations)
+      printf "select * from [违章记录] where [违章日期]>='%s' and [违章日期]<='%s' order by [违章日期];\n" \
+        "$from" "$today"
+      printf "select * from [违章记录] where [违章日期]>='%s' and [违章日期]<='%s' and [车牌号码]='%s' collate nocase and [驾驶员]='%s' collate nocase order by [违章日期];\n" \
+        "$from" "$today" "$arg" "$arg2"
+      ;;
+    returnlist)
+      printf "select * from [回车登记] where [回车时间]>='%s' and [回车时间]<='%s 23:59:59' order by [回车时间];\n" \
+        "$arg" "$today"
+      printf ".output stdout\nselect sum([本次行程]), sum([费用总额]) from [回车登记] where [回车时间]>='%s' and [回车时间]<='%s 23:59:59';\n.output /dev/null\n" \
+        "$arg" "$today"
+      ;;
+    dispatchlist)
+      printf "select * from [出车登记] where [出车时间]>='2000-01-01' and [出车时间]<='%s 23:59:59' order by [出车时间];\n" \
+        "$today"
+      ;;
     lookup)
       printf "select [派车单号] from [出车登记] where [派车单号]='%s' collate nocase;\n" "$arg"
       printf "select * from [出车登记] where [派车单号]='%s';\n" "$arg"
       printf "select [派车单号] from [回车登记] where [派车单号]='%s' collate nocase;\n" "$arg"
       ;;
   esac
-} | sqlcipher "$file" >/dev/null
+} | sqlcipher -cmd '.output /dev/null' "$file"

@@ -114,8 +114,9 @@ QWidget* DescribedForm::makeBox(const FieldSpec& f, QWidget* page) {
       return c;
     }
     case FieldKind::Photo: {
-      auto* pane =
-          new PhotoPane(PhotoButtons{f.chooseCaption, f.clearCaption, f.zoomCaption}, page);
+      auto* pane = new PhotoPane(PhotoButtons{f.chooseCaption, f.clearCaption, f.zoomCaption,
+                                              f.zoomNoPhoto, f.zoomUnreadable},
+                                 page);
       connect(pane, &PhotoPane::zoomRequested, this, [this](const QString& path) {
         if (viewer_) viewer_->showPicture(path, window_);
       });

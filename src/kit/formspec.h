@@ -90,6 +90,10 @@ struct FieldSpec {
   QString chooseCaption = QStringLiteral("选择照片");
   QString clearCaption = QStringLiteral("清除照片");
   QString zoomCaption{};
+  // Photo: "放大" stays enabled and warns with these texts when there is no
+  // path, or when its file cannot be read (zoomWarning); empty = disabled
+  // without a picture.
+  QString zoomNoPhoto{}, zoomUnreadable{};
 
   QString name() const { return objectName.isEmpty() ? column : objectName; }
   bool isWide() const { return wide || kind == FieldKind::Remark || kind == FieldKind::MultiLine; }
@@ -178,6 +182,12 @@ struct FieldSpec {
   }
   FieldSpec zoomable(const DescText& zoom = "放大") const {
     return with([&zoom](FieldSpec& f) { f.zoomCaption = zoom.text; });
+  }
+  FieldSpec zoomWarning(const DescText& noPhoto, const DescText& unreadable) const {
+    return with([&](FieldSpec& f) {
+      f.zoomNoPhoto = noPhoto.text;
+      f.zoomUnreadable = unreadable.text;
+    });
   }
 
  private:

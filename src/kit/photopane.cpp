@@ -28,7 +28,10 @@ QImage readPhoto(const QString& path, const QSize& atMost) {
 PhotoPane::PhotoPane(QWidget* parent) : PhotoPane(PhotoButtons(), parent) {}
 
 PhotoPane::PhotoPane(const PhotoButtons& captions, QWidget* parent)
-    : QWidget(parent), picture_(new QLabel(this)) {
+    : QWidget(parent),
+      picture_(new QLabel(this)),
+      noPhoto_(captions.noPhoto),
+      unreadable_(captions.unreadable) {
   picture_->setObjectName(QStringLiteral("picture"));
   picture_->setScaledContents(true);
   picture_->setMinimumSize(320, 200);
@@ -47,11 +50,30 @@ PhotoPane::PhotoPane(const PhotoButtons& captions, QWidget* parent)
   connect(clear_, &QPushButton::clicked, this, &PhotoPane::clear);
   if (buttons.size() > 2) {
     zoom_ = buttons[2];
-    zoom_->setEnabled(false);
-    connect(zoom_, &QPushButton::clicked, this, [this] {
-      if (hasPicture()) emit zoomRequested(path_);
-    });
+    enableZoom();
+    connect(zoom_, &QPushButton::clicked, this, &PhotoPane::zoom);
   }
+}
+
+void PhotoPane::zoom() {
+  if (noPhoto_.isEmpty()) {
+    if (hasPicture()) emit zoomRequested(path_);
+    return;
+  }
+  if (path_.isEmpty()) {
+    platform::warningBox(this, noPhoto_);
+    return;
+  }
+  QImageReader reader(path_);
+  if (!QFileInfo(path_).isFile() || !reader.canRead()) {
+    platform::warningBox(this, unreadable_);
+    return;
+  }
+  emit zoomRequested(path_);
+}
+
+void PhotoPane::enableZoom() {
+  if (zoom_) zoom_->setEnabled(!noPhoto_.isEmpty() || hasPicture());
 }
 
 QString PhotoPane::fileFilter() {
@@ -95,7 +117,7 @@ void PhotoPane::showImage(const QImage& image) {
   else
     picture_->setPixmap(QPixmap::fromImage(image));
   readAt_ = shownSize();
-  if (zoom_) zoom_->setEnabled(hasPicture());
+  enableZoom();
 }
 
 bool PhotoPane::eventFilter(QObject* watched, QEvent* event) {
@@ -112,7 +134,7 @@ void PhotoPane::clear() {
   path_.clear();
   readAt_ = QSize();
   picture_->clear();
-  if (zoom_) zoom_->setEnabled(false);
+  enableZoom();
 }
 
 bool PhotoPane::hasPicture() const {

@@ -19,6 +19,11 @@ struct PhotoButtons {
   QString choose = QStringLiteral("选择照片");
   QString clear = QStringLiteral("清除照片");
   QString zoom;
+  // When set, the zoom button stays enabled: without a path it shows this
+  // warning, and a path whose file cannot be read shows unreadable; only a
+  // readable file is asked for.
+  QString noPhoto{};
+  QString unreadable{};
 };
 
 // A picture area with a button that chooses the picture, one that clears
@@ -57,12 +62,15 @@ class PhotoPane : public QWidget {
 
  private:
   void choose();
+  void zoom();
   QSize shownSize() const;
   void showImage(const QImage& image);
+  void enableZoom();
   QLabel* picture_;
   QPushButton* choose_ = nullptr;
   QPushButton* clear_ = nullptr;
   QPushButton* zoom_ = nullptr;
+  QString noPhoto_, unreadable_;
   QString path_;
   QSize readAt_;  // the size the shown picture was read at
 };

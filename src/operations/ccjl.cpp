@@ -7,6 +7,7 @@ RegisterDescriptor dispatchRegister() {
   d.widths = {0, 80, 80, 80, 120, 80, 120, 80, 100, 120, 80, 120, 150};
   d.dateColumn = QStringLiteral("出车时间");
   d.dateTime = true;
+  d.printTitle = QStringLiteral("出车统计表");
   return d;
 }
 

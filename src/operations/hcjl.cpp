@@ -7,6 +7,7 @@ RegisterDescriptor returnRegister() {
   d.widths = {0, 80, 80, 80, 120, 80, 80, 80, 80, 100, 120};
   d.dateColumn = QStringLiteral("回车时间");
   d.dateTime = true;
+  d.printTitle = QStringLiteral("回车统计表");
   return d;
 }
 

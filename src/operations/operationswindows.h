@@ -12,10 +12,20 @@ class TwxjlForm;
 class TwxdjForm;
 class TqcjlForm;
 class TwxqcForm;
+class TwzjlForm;
+class TwzdjForm;
+class TsgjlForm;
+class TsgdjForm;
+class TccdjreportForm;
+class ThcdjreportForm;
+class TwxdjreportForm;
+class TwxqcreportForm;
+class TwzjlreportForm;
+class TsgjlreportForm;
 
 // The windows of the vehicle operations, created once and linked among
 // themselves: each register to its entry form, each form to its register,
-// the dispatch form to its slip.
+// the dispatch form to its slip, each register to its printed list.
 struct OperationsWindows : WindowSet {
   explicit OperationsWindows(AppContext& ctx);
 
@@ -28,4 +38,14 @@ struct OperationsWindows : WindowSet {
   TwxdjForm* wxdj = nullptr;
   TqcjlForm* qcjl = nullptr;
   TwxqcForm* wxqc = nullptr;
+  TwzjlForm* wzjl = nullptr;
+  TwzdjForm* wzdj = nullptr;
+  TsgjlForm* sgjl = nullptr;
+  TsgdjForm* sgdj = nullptr;
+  TccdjreportForm* ccdjreport = nullptr;
+  ThcdjreportForm* hcdjreport = nullptr;
+  TwxdjreportForm* wxdjreport = nullptr;
+  TwxqcreportForm* wxqcreport = nullptr;
+  TwzjlreportForm* wzjlreport = nullptr;
+  TsgjlreportForm* sgjlreport = nullptr;
 };

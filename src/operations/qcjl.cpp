@@ -6,6 +6,7 @@ RegisterDescriptor pickUpRegister() {
   d.dataset = &TtovikDMForm::ADODS_wxqc;
   d.widths = {0, 80, 80, 80, 80, 80, 100, 150, 150};
   d.dateColumn = QStringLiteral("取车日期");
+  d.printTitle = QStringLiteral("维修取车统计表");
   return d;
 }
 

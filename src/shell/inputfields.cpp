@@ -17,7 +17,7 @@
 
 namespace {
 
-QStringList names(std::initializer_list<const char*> list) {
+[[maybe_unused]] QStringList names(std::initializer_list<const char*> list) {
   QStringList out;
   for (const char* n : list) out << QString::fromUtf8(n);
   return out;
@@ -27,11 +27,7 @@ QStringList names(std::initializer_list<const char*> list) {
 // in its descriptions.
 std::vector<InputFieldsOfWindow> windowsToBuild() {
   const QString remark = QStringLiteral("备注");
-  return {
-      {"TwzdjForm", names({"违章项目", "扣分", "违章地点", "备注"})},
-      {"TsgdjForm", names({"事故编号", "发生地点", "事故说明", "处理结果", "定损人", "修理地点",
-                           "责任认定", "备注", "处理情况"})},
-  };
+  return {};
 }
 
 }  // namespace

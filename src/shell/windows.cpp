@@ -22,8 +22,11 @@
 #include "operations/hcjl.h"
 #include "operations/operationswindows.h"
 #include "operations/qcjl.h"
+#include "operations/sgdj.h"
+#include "operations/sgjl.h"
 #include "operations/wxdj.h"
 #include "operations/wxjl.h"
+#include "operations/wzjl.h"
 #include "records/clda.h"
 #include "records/cldasz.h"
 #include "records/glsdj.h"
@@ -90,6 +93,7 @@ OperationsWindows& Windows::operations() {
   if (!operations_) {
     operations_ = std::make_unique<OperationsWindows>(ctx);
     takeInputMethod(*operations_);
+    operations_->sgdj->setPhotoViewer(kit().photo);
   }
   return *operations_;
 }
@@ -149,6 +153,8 @@ void Windows::link() {
   c.setAction(QStringLiteral("回车登记"), [this] { operations().hcjl->openRegister(); });
   c.setAction(QStringLiteral("维修登记"), [this] { operations().wxjl->openRegister(); });
   c.setAction(QStringLiteral("维修取车"), [this] { operations().qcjl->openRegister(); });
+  c.setAction(QStringLiteral("违章登记"), [this] { operations().wzjl->openRegister(); });
+  c.setAction(QStringLiteral("事故登记"), [this] { operations().sgjl->openRegister(); });
   // Two tool bar buttons open their entry forms directly.
   c.setAction(
       QStringLiteral("出车登记"),

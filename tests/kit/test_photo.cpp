@@ -162,6 +162,35 @@ TEST_F(PhotoTest, PaneButtonsTakeTheirCaptionsAndZoomAsksForThePicture) {
   EXPECT_FALSE(pane.zoomButton()->isEnabled());
 }
 
+// With its warnings the zoom button stays enabled: it warns without a path
+// and for a file that has gone, and asks only for a readable file.
+TEST_F(PhotoTest, ZoomWithWarningsNamesWhatIsMissing) {
+  PhotoButtons captions{QStringLiteral("选择"), QStringLiteral("清理"), QStringLiteral("放大")};
+  captions.noPhoto = QStringLiteral("没有照片");
+  captions.unreadable = QStringLiteral("打不开");
+  PhotoPane pane(captions);
+  QSignalSpy zoom(&pane, &PhotoPane::zoomRequested);
+  ASSERT_TRUE(pane.zoomButton()->isEnabled());
+  QTest::mouseClick(pane.zoomButton(), Qt::LeftButton);
+  EXPECT_EQ(doubles.messages.lastText(), QStringLiteral("没有照片"));
+  EXPECT_EQ(doubles.messages.shown.last().icon, platform::Icon::Warning);
+
+  const QString good = writePng(file("good.png"), {40, 30}, Qt::blue);
+  choose(pane, good);
+  QTest::mouseClick(pane.zoomButton(), Qt::LeftButton);
+  ASSERT_EQ(zoom.size(), 1);
+  EXPECT_EQ(zoom.at(0).at(0).toString(), good);
+
+  ASSERT_TRUE(QFile::remove(good));  // the picture is still shown
+  doubles.messages.clear();
+  QTest::mouseClick(pane.zoomButton(), Qt::LeftButton);
+  EXPECT_EQ(doubles.messages.lastText(), QStringLiteral("打不开"));
+  EXPECT_EQ(zoom.size(), 1);
+  EXPECT_EQ(pane.path(), good);
+  QTest::mouseClick(pane.clearButton(), Qt::LeftButton);
+  EXPECT_TRUE(pane.zoomButton()->isEnabled());
+}
+
 // The photo dialogs start in the documents folder, or in the home folder
 // when the user has none (never in a folder that does not exist).
 TEST_F(PhotoTest, DialogsStartInAnExistingFolder) {

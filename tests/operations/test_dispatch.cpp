@@ -198,12 +198,13 @@ TEST_F(DispatchTest, ChangingKeepsTheSlipAndRefusesADriverNoLongerListed) {
   EXPECT_EQ(app.doubles.messages.shown.size(), 1);
 }
 
-// Its printed list belongs to another window: until then "打印" does nothing.
-TEST_F(DispatchTest, ChangeOnAnEmptyRegisterOpensNothingAndPrintShowsNothing) {
+// "修改" on an empty register opens nothing; "打印" previews the empty list.
+TEST_F(DispatchTest, ChangeOnAnEmptyRegisterOpensNothingAndPrintPreviewsTheList) {
   inRegister(reg(), [&] {
     click(reg()->button(QStringLiteral("修改")));
     click(reg()->button(QStringLiteral("打印")));
-    EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("出车记录")});
+    EXPECT_EQ(app.doubles.modal.shownTitles,
+              (QStringList{QStringLiteral("出车记录"), QStringLiteral("打印预览")}));
   });
 }
 

@@ -5,15 +5,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "kit/photopane.h"
 #include "logic/datafile.h"
 #include "logic/replacement.h"
+#include "operations/operationswindows.h"
+#include "operations/sgdj.h"
+#include "operations/sgjl.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
 #include "support/ui.h"
@@ -40,7 +46,8 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
                {"回车登记", false, "回车记录"},         {"维修登记", false, "维修登记"},
                {"维修登记", true, "维修登记"},          {"维修取车", false, "维修取车"},
                {"数据备份", false, "数据备份"},         {"数据恢复", false, "数据恢复"},
-               {"数据压缩", false, "数据压缩"},         {"数据清理", false, "数据清理"}};
+               {"数据压缩", false, "数据压缩"},         {"数据清理", false, "数据清理"},
+               {"违章登记", false, "违章登记"},         {"事故登记", false, "事故登记"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -54,6 +61,33 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
     EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
         << app.doubles.messages.lastText().toStdString();
   }
+}
+
+// The accident form reached from the main window shows its photo in the
+// program's photo viewer.
+TEST(Commands, TheAccidentPhotoZoomsIntoThePhotoViewer) {
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.session.setSignedInOperator(QStringLiteral("超级用户"));
+  const QString photo = app.folder.paths.folder + QStringLiteral("现场.png");
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(photo));
+  app.doubles.modal.then([&](QDialog*) {
+    app.doubles.modal.then([&](QDialog*) {
+      app.doubles.files.next.push_back(photo);
+      PhotoPane* pane = w.operations().sgdj->photo();
+      QTest::mouseClick(pane->chooseButton(), Qt::LeftButton);
+      QTest::mouseClick(pane->zoomButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.operations().sgjl->button(QStringLiteral("增加登记")), Qt::LeftButton);
+  });
+  w.main->runCommand(QStringLiteral("事故登记"));
+  EXPECT_EQ(app.doubles.modal.shownTitles,
+            (QStringList{QStringLiteral("事故登记"), QStringLiteral("事故登记"),
+                         QStringLiteral("查看照片")}));
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
+      << app.doubles.messages.lastText().toStdString();
 }
 
 TEST(Commands, ARefusedRegisterCommandOpensNothing) {
@@ -97,7 +131,7 @@ TEST(Commands, LoginShowsTheDueRemindersOverTheMainWindow) {
 // that the user sees.
 TEST(Commands, EveryCommandDoesSomethingTheUserSees) {
   const QString notYet = QStringLiteral("此功能尚未完成。");
-  const QStringList menuNotBuilt = {QStringLiteral("违章登记"), QStringLiteral("事故登记")};
+  const QStringList menuNotBuilt = {};
   const QStringList toolBarNotBuilt = {};
   testsupport::WindowsApp app;
   Windows& w = app.windows();
