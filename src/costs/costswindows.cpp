@@ -4,6 +4,7 @@
 #include "costs/fydj.h"
 #include "costs/fyhj.h"
 #include "costs/fyhjreport.h"
+#include "costs/fytb.h"
 
 CostsWindows::CostsWindows(AppContext& ctx) {
   fydj = keep(new TfydjForm(ctx));
@@ -19,6 +20,7 @@ CostsWindows::CostsWindows(AppContext& ctx) {
   qtfy = keep(new TqtfyForm(ctx));
   fyhj = keep(new TfyhjForm(ctx));
   fyhjreport = keep(new TfyhjreportForm(ctx));
+  fytb = keep(new TfytbForm(ctx));
   fyhj->setReport(fyhjreport);
   for (int code = 1; code <= 10; ++code) {
     fydj->setEntryForm(code, form(code));

@@ -17,6 +17,7 @@ class TqtfyForm;
 class CostForm;
 class TfyhjForm;
 class TfyhjreportForm;
+class TfytbForm;
 
 // The windows of the cost management, created once in the program's order
 // and linked among themselves: the register to the ten entry forms, each
@@ -37,6 +38,7 @@ struct CostsWindows : WindowSet {
   TqtfyForm* qtfy = nullptr;
   TfyhjForm* fyhj = nullptr;
   TfyhjreportForm* fyhjreport = nullptr;
+  TfytbForm* fytb = nullptr;
 
   // The entry form of a cost type from 1 to 10.
   CostForm* form(int code) const;
