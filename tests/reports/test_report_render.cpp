@@ -471,9 +471,13 @@ TEST(ReportRender, APictureIsDrawnToScaleIntoItsRectangle) {
   EXPECT_EQ(items[0]->picture, picture);
   // 100 × 50 units fill the width (1 mm a unit), centred in the height:
   // 10..110 mm across, 55..105 mm down; blue up to 43.3 mm.
-  for (const double dots : {2.0, 8.0}) {
+  // On a screen and on a device of the page's own resolution (a printer's).
+  for (const auto& [dots, deviceDpi] : {std::pair{2.0, 96.0}, {8.0, 96.0}, {8.0, 8 * 25.4}}) {
     SCOPED_TRACE(dots);
+    SCOPED_TRACE(deviceDpi);
     QImage image(int(210 * dots), int(150 * dots), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(deviceDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(deviceDpi / 0.0254));
     image.fill(Qt::white);
     {
       QPainter p(&image);

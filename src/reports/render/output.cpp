@@ -103,10 +103,16 @@ void paintPicture(QPainter& painter, const QPicture& picture, const QRectF& rect
   const QRectF source = picture.boundingRect();
   if (source.isEmpty() || rect.isEmpty()) return;
   const double scale = std::min(rect.width() / source.width(), rect.height() / source.height());
+  // A picture plays scaled from its own resolution to the device's: undone,
+  // so that only the fitting scale applies.
+  const QPaintDevice* device = painter.device();
+  const double sx = device ? double(picture.logicalDpiX()) / device->logicalDpiX() : 1.0;
+  const double sy = device ? double(picture.logicalDpiY()) / device->logicalDpiY() : 1.0;
   painter.save();
   painter.translate(rect.center());
   painter.scale(scale, scale);
   painter.translate(-source.center());
+  painter.scale(sx, sy);
   painter.drawPicture(QPointF(0, 0), picture);
   painter.restore();
 }
