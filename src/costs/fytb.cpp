@@ -176,6 +176,7 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->verticalHeader()->hide();
   for (int c = 0; c < 4; ++c) table_->setColumnWidth(c, c == 0 ? 110 : 120);
+  table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
   tabs_->addTab(table_, QStringLiteral("每公里费用"));
   layout->addWidget(tabs_, 1);
@@ -290,12 +291,11 @@ void TfytbForm::showComposition(const costs::VehicleTotals& v) {
   auto* y = new QBarCategoryAxis;
   y->append(categories);
   auto* x = new QValueAxis;
-  x->setMin(0);
   x->setLabelFormat(QStringLiteral("%.0f"));
   x->setTitleText(QStringLiteral("元"));
   chart->addAxis(y, Qt::AlignLeft);
   attach(chart, series, x, y);
-  if (total <= 0 && x->max() <= 0) x->setMax(1);
+  x->setRange(0, std::max(1.0, yuan(v.costs[order.front()])));
   x->applyNiceNumbers();
   chart->setTitle(months_.empty() ? QStringLiteral("请选择查询日期，按“统计”。")
                   : total == 0
@@ -313,22 +313,24 @@ void TfytbForm::showMonthly(const QString& plate) {
   for (const costs::CostKind& k : kinds) sets.push_back(new QBarSet(k.command));
   QStringList categories;
   money::Cents all = 0;
+  double top = 0;
   for (const costs::MonthTotals& m : months_) {
     const costs::VehicleTotals v = costs::combined(m.vehicles, plate);
     categories << monthName(m.first);
     for (size_t i = 0; i < sets.size(); ++i) *sets[i] << yuan(v.costs[i]);
     all += v.total();
+    top = std::max(top, yuan(v.total()));
   }
   auto* series = new QStackedBarSeries;
   for (QBarSet* s : sets) series->append(s);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
   auto* y = new QValueAxis;
-  y->setMin(0);
   y->setLabelFormat(QStringLiteral("%.0f"));
   y->setTitleText(QStringLiteral("元"));
+  x->setTruncateLabels(false);
   attach(chart, series, x, y);
-  if (all <= 0) y->setMax(1);
+  y->setRange(0, std::max(1.0, top));
   y->applyNiceNumbers();
   const QString who = plate.isEmpty() ? kAll : plate;
   chart->setTitle(months_.empty() ? QStringLiteral("请选择查询日期，按“统计”。")
@@ -346,8 +348,8 @@ void TfytbForm::showConsumption(const QString& plate) {
   for (const costs::MonthTotals& m : months_) categories << monthName(m.first);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
+  x->setTruncateLabels(false);
   auto* y = new QValueAxis;
-  y->setMin(0);
   y->setLabelFormat(QStringLiteral("%.1f"));
   y->setTitleText(QStringLiteral("升/百公里"));
   const QColor colour(0x2f, 0x6f, 0xb5);
@@ -383,7 +385,7 @@ void TfytbForm::showConsumption(const QString& plate) {
   chart->addAxis(y, Qt::AlignLeft);
   for (QLineSeries* l : lines) attach(chart, l, x, y);
   attach(chart, points, x, y);
-  y->setMax(top > 0 ? top * 1.15 : 1);
+  y->setRange(0, top > 0 ? top * 1.15 : 1);
   y->applyNiceNumbers();
   chart->setTitle(months_.empty()   ? QStringLiteral("请选择查询日期，按“统计”。")
                   : plate.isEmpty() ? QStringLiteral("请选择一辆车。")
