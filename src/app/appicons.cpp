@@ -79,6 +79,7 @@ const QHash<QString, Picture>& pictures() {
     add("蓬靠费用", Kind::Coin, kGold, "停");
     add("其它费用", Kind::Coin, kGold, "其");
     add("费用合计", Kind::Sum, kPurple);
+    add("费用图表", Kind::Sum, kGreen);
     add("出车登记", Kind::Dispatch, kGreen);
     add("回车登记", Kind::Return, kBlue);
     add("维修登记", Kind::Wrench, kGrey);

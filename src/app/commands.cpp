@@ -21,7 +21,7 @@ const QList<CommandGroup>& commandGroups() {
       {s("基础档案"), {s("车辆档案"), s("驾驶人员"), s("公里数登记"), s("车辆预警")}},
       {s("费用管理"),
        {s("维修费用"), s("加油费用"), s("洗车费用"), s("养路费用"), s("轮胎费用"), s("保险费用"),
-        s("年审费用"), s("过路费用"), s("蓬靠费用"), s("其它费用"), s("费用合计")}},
+        s("年审费用"), s("过路费用"), s("蓬靠费用"), s("其它费用"), s("费用合计"), s("费用图表")}},
       {s("车辆管理"),
        {s("出车登记"), s("回车登记"), s("维修登记"), s("维修取车"), s("违章登记"), s("事故登记")}},
       {s("系统维护"), {s("操作权限"), s("数据备份"), s("数据恢复"), s("数据压缩"), s("数据清理")}},
@@ -45,8 +45,9 @@ const QStringList& toolBarCommands() {
 CommandTable::CommandTable(AppContext& ctx) : ctx_(ctx) {
   // Guarded by their own caption. The registers wire their open-register
   // sequence in here as their windows arrive.
+  // 费用图表 shows the figures of 费用合计 and passes its gate.
   for (const CommandGroup& g : commandGroups().mid(0, 4))
-    for (const QString& item : g.items) add(item, item);
+    for (const QString& item : g.items) add(item, item == s("费用图表") ? s("费用合计") : item);
 
   // The windows behind these are wired in by the program at start-up.
   add(s("版权信息"), QString());

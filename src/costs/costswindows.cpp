@@ -5,6 +5,7 @@
 #include "costs/fydj.h"
 #include "costs/fyhj.h"
 #include "costs/fyhjreport.h"
+#include "costs/fytb.h"
 #include "costs/wxfyreport.h"
 
 CostsWindows::CostsWindows(AppContext& ctx) {
@@ -21,6 +22,7 @@ CostsWindows::CostsWindows(AppContext& ctx) {
   qtfy = keep(new TqtfyForm(ctx));
   fyhj = keep(new TfyhjForm(ctx));
   fyhjreport = keep(new TfyhjreportForm(ctx));
+  fytb = keep(new TfytbForm(ctx));
   fyhj->setReport(fyhjreport);
   wxfyreport = keep(new TwxfyreportForm(ctx));
   listReports = {keep(new TrlfyreportForm(ctx)), keep(new TxcfyreportForm(ctx)),

@@ -21,6 +21,7 @@ class TfyhjForm;
 class TfyhjreportForm;
 class CostListReport;
 class TwxfyreportForm;
+class TfytbForm;
 
 // The windows of the cost management, created once in the program's order
 // and linked among themselves: the register to the ten entry forms, each
@@ -45,6 +46,7 @@ struct CostsWindows : WindowSet {
   TwxfyreportForm* wxfyreport = nullptr;
   // The printed lists of the types 2 to 10, TrlfyreportForm first.
   std::array<CostListReport*, 9> listReports{};
+  TfytbForm* fytb = nullptr;
 
   // The entry form of a cost type from 1 to 10.
   CostForm* form(int code) const;

@@ -41,6 +41,58 @@ QHash<QString, qint64> sumsByPlate(engine::Connection& c, const QString& table,
   return out;
 }
 
+// The vehicles of the archive with zeros, one per plate as plates compare
+// (the first of a plate held twice), in table order; byKey finds them.
+std::vector<VehicleTotals> archiveVehicles(engine::Connection& c, QHash<QString, size_t>& byKey) {
+  std::vector<VehicleTotals> out;
+  const engine::ResultSet plates = c.select(QStringLiteral("select [车牌号码] from [车辆档案]"));
+  for (int r = 0; r < plates.rowCount(); ++r) {
+    const QString plate = plates.at(r, 0).toString();
+    const QString key = plateKey(plate);
+    if (byKey.contains(key)) continue;
+    byKey.insert(key, out.size());
+    out.push_back({plate, {}, 0, 0});
+  }
+  return out;
+}
+
+// The sums of sumsByPlate for each part of a period cut at bounds (part i
+// from bounds[i] to the day before bounds[i + 1]), in one read: a row's
+// part is found by the same comparisons as a part's own period.
+std::vector<QHash<QString, qint64>> sumsByPlateAndPart(engine::Connection& c, const QString& table,
+                                                       const QString& dateColumn,
+                                                       const QString& column, int scale,
+                                                       const std::vector<QDate>& bounds) {
+  const QString date = u'[' + dateColumn + u']';
+  QString units = u'[' + column + u']';
+  if (scale > 0)
+    units = QStringLiteral("cast(round(") + units + QStringLiteral("*") +
+            QString::number(qint64(std::pow(10.0, scale))) + QStringLiteral(") as integer)");
+  const size_t parts = bounds.size() - 1;
+  engine::Params p;
+  for (size_t i = 0; i < bounds.size(); ++i)
+    p.append({QStringLiteral("b") + QString::number(i), bounds[i]});
+  QString part = QStringLiteral("0");
+  if (parts > 1) {
+    part = QStringLiteral("case");
+    for (size_t i = 1; i < parts; ++i)
+      part += QStringLiteral(" when ") + date + QStringLiteral("<:b") + QString::number(i) +
+              QStringLiteral(" then ") + QString::number(i - 1);
+    part += QStringLiteral(" else ") + QString::number(parts - 1) + QStringLiteral(" end");
+  }
+  const engine::ResultSet rs = c.select(
+      QStringLiteral("select [p], [m], sum([u]) from (select [车牌号码] as [p], ") + part +
+          QStringLiteral(" as [m], ") + units + QStringLiteral(" as [u] from [") + table +
+          QStringLiteral("] where ") + date + QStringLiteral(">=:b0 and ") + date +
+          QStringLiteral("<:b") + QString::number(parts) + QStringLiteral(") group by [p], [m]"),
+      p);
+  std::vector<QHash<QString, qint64>> out(parts);
+  for (int r = 0; r < rs.rowCount(); ++r)
+    out[size_t(rs.at(r, 1).toLongLong())][plateKey(rs.at(r, 0).toString())] +=
+        rs.at(r, 2).toLongLong();
+  return out;
+}
+
 }  // namespace
 
 money::Cents VehicleTotals::total() const {
@@ -63,16 +115,8 @@ QString VehicleTotals::consumption() const {
 }
 
 std::vector<VehicleTotals> costTotals(engine::Connection& c, const QDate& from, const QDate& to) {
-  std::vector<VehicleTotals> out;
   QHash<QString, size_t> byKey;
-  const engine::ResultSet plates = c.select(QStringLiteral("select [车牌号码] from [车辆档案]"));
-  for (int r = 0; r < plates.rowCount(); ++r) {
-    const QString plate = plates.at(r, 0).toString();
-    const QString key = plateKey(plate);
-    if (byKey.contains(key)) continue;
-    byKey.insert(key, out.size());
-    out.push_back({plate, {}, 0, 0});
-  }
+  std::vector<VehicleTotals> out = archiveVehicles(c, byKey);
   const QString date = QStringLiteral("日期");
   for (const CostKind& k : costKinds()) {
     const auto sums = sumsByPlate(c, k.form.table, date, k.amountColumn, 2, from, to);
@@ -98,6 +142,45 @@ VehicleTotals vehicleTotals(engine::Connection& c, const QString& plate, const Q
   for (const VehicleTotals& v : costTotals(c, from, to))
     if (plateKey(v.plate) == plateKey(plate)) return v;
   return {plate, {}, 0, 0};
+}
+
+std::vector<MonthTotals> costTotalsByMonth(engine::Connection& c, const QDate& from,
+                                           const QDate& to) {
+  std::vector<MonthTotals> months;
+  if (!from.isValid() || !to.isValid() || from > to) return months;
+  std::vector<QDate> bounds{from};
+  for (QDate first = from; first <= to;) {
+    const QDate next = QDate(first.year(), first.month(), 1).addMonths(1);
+    const QDate last = std::min(next.addDays(-1), to);
+    months.push_back({first, last, {}});
+    bounds.push_back(last.addDays(1));
+    first = next;
+  }
+  // Every month lists the archive as costTotals does, by plate.
+  QHash<QString, size_t> byKey;
+  std::vector<VehicleTotals> archive = archiveVehicles(c, byKey);
+  std::sort(archive.begin(), archive.end(),
+            [](const VehicleTotals& a, const VehicleTotals& b) { return a.plate < b.plate; });
+  byKey.clear();
+  for (size_t i = 0; i < archive.size(); ++i) byKey.insert(plateKey(archive[i].plate), i);
+  for (MonthTotals& m : months) m.vehicles = archive;
+  auto spread = [&](const std::vector<QHash<QString, qint64>>& sums, auto field) {
+    for (size_t m = 0; m < months.size(); ++m)
+      for (auto it = sums[m].begin(); it != sums[m].end(); ++it)
+        if (byKey.contains(it.key()))
+          field(months[m].vehicles[byKey.value(it.key())]) += it.value();
+  };
+  const QString date = QStringLiteral("日期");
+  for (const CostKind& k : costKinds())
+    spread(sumsByPlateAndPart(c, k.form.table, date, k.amountColumn, 2, bounds),
+           [i = size_t(k.code - 1)](VehicleTotals& v) -> qint64& { return v.costs[i]; });
+  spread(
+      sumsByPlateAndPart(c, QStringLiteral("燃料费用"), date, QStringLiteral("用油量"), 6, bounds),
+      [](VehicleTotals& v) -> qint64& { return v.fuelMicrolitres; });
+  spread(sumsByPlateAndPart(c, QStringLiteral("公里数登记"), QStringLiteral("登记日期"),
+                            QStringLiteral("本月里程"), 0, bounds),
+         [](VehicleTotals& v) -> qint64& { return v.mileage; });
+  return months;
 }
 
 void rebuildCostTotals(engine::Connection& c, const QDate& from, const QDate& to) {

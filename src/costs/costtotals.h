@@ -39,6 +39,18 @@ std::vector<VehicleTotals> costTotals(engine::Connection& c, const QDate& from, 
 VehicleTotals vehicleTotals(engine::Connection& c, const QString& plate, const QDate& from,
                             const QDate& to);
 
+// One month of a period: its days within the period and every archive
+// vehicle's figures over them, as costTotals gives them.
+struct MonthTotals {
+  QDate first, last;
+  std::vector<VehicleTotals> vehicles;
+};
+// costTotals for each month from..to touches, the first and the last month
+// cut to the period, from one grouped read per table; a month without
+// costs lists every vehicle with zeros.
+std::vector<MonthTotals> costTotalsByMonth(engine::Connection& c, const QDate& from,
+                                           const QDate& to);
+
 // Replaces the rows of 费用合计 by the figures of every vehicle, in one
 // transaction: on a failure the previous rows stay.
 void rebuildCostTotals(engine::Connection& c, const QDate& from, const QDate& to);

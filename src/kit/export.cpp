@@ -289,3 +289,171 @@ bool exportGrid(QWidget* parent, const DataGrid& grid) {
     }
   return exportRows(parent, *ds, columns, widths);
 }
+
+namespace {
+
+// The file "导出" writes to, with its format's suffix; empty when the user
+// chose none.
+QString chosenExportFile(QWidget* parent, const QString& base, QString* suffix) {
+  QString chosenFilter;
+  QString name = platform::services().files->saveFile(
+      parent, QStringLiteral("导出"), QDir::home().filePath(base + QStringLiteral(".xlsx")),
+      kFilter, &chosenFilter);
+  if (name.isEmpty()) return name;
+  *suffix = QFileInfo(name).suffix().toLower();
+  if (*suffix != QStringLiteral("xlsx") && *suffix != QStringLiteral("csv")) {
+    *suffix = chosenFilter.contains(QStringLiteral("*.csv")) ? QStringLiteral("csv")
+                                                             : QStringLiteral("xlsx");
+    name += QLatin1Char('.') + *suffix;
+  }
+  return name;
+}
+
+bool isWhole(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString tableCellText(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return QString();
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'f', 2);
+  return v.toString();
+}
+
+}  // namespace
+
+bool writeXlsx(const ExportTable& t, const QString& fileName, QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  platform::UserFile out(fileName);
+  QString why;
+  if (!out.open(&why)) return fail(why);
+  out.file().close();
+  lxw_error failed = LXW_NO_ERROR;
+  {
+    Workbook book(out.writtenName());
+    if (!book.get()) return fail(QStringLiteral("无法创建工作簿"));
+    const QByteArray sheetName = t.name.toUtf8();
+    const bool validName =
+        !sheetName.isEmpty() &&
+        workbook_validate_sheet_name(book.get(), sheetName.constData()) == LXW_NO_ERROR;
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(book.get(), validName ? sheetName.constData() : nullptr);
+    lxw_format* bold = workbook_add_format(book.get());
+    format_set_bold(bold);
+    lxw_format* decimals = workbook_add_format(book.get());
+    format_set_num_format(decimals, "0.00");
+    auto check = [&failed](lxw_error e) {
+      if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e;
+    };
+    const int columns = int(t.titles.size());
+    std::vector<double> fitted(size_t(columns), 8);
+    for (int c = 0; c < columns; ++c) {
+      fitted[size_t(c)] = std::max(fitted[size_t(c)], textWidth(t.titles[c]));
+      check(worksheet_write_string(sheet, 0, lxw_col_t(c), t.titles[c].toUtf8().constData(), bold));
+    }
+    for (int r = 0; r < t.rows.size(); ++r) {
+      const lxw_row_t row = lxw_row_t(r + 1);
+      for (int c = 0; c < columns && c < t.rows[r].size(); ++c) {
+        const QVariant& v = t.rows[r][c];
+        if (v.isNull() || !v.isValid()) continue;
+        const lxw_col_t col = lxw_col_t(c);
+        fitted[size_t(c)] =
+            std::max(fitted[size_t(c)], std::min(60.0, textWidth(tableCellText(v))));
+        if (isWhole(v))
+          check(worksheet_write_number(sheet, row, col, v.toDouble(), nullptr));
+        else if (v.typeId() == QMetaType::Double)
+          check(worksheet_write_number(sheet, row, col, v.toDouble(), decimals));
+        else
+          check(
+              worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr));
+      }
+    }
+    int totalPixels = 0;
+    for (int c = 0; c < columns; ++c) {
+      const lxw_col_t col = lxw_col_t(c);
+      const int given = c < t.widths.size() ? t.widths[c] : 0;
+      if (given > 0) {
+        check(worksheet_set_column_pixels(sheet, col, col, uint32_t(given), nullptr));
+        totalPixels += given;
+      } else {
+        check(worksheet_set_column(sheet, col, col, fitted[size_t(c)] + 2, nullptr));
+        totalPixels += columnPixels(fitted[size_t(c)] + 2);
+      }
+    }
+    if (columns > 0) {
+      worksheet_freeze_panes(sheet, 1, 0);
+      check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(t.rows.size()), lxw_col_t(columns - 1)));
+      check(worksheet_repeat_rows(sheet, 0, 0));
+    }
+    worksheet_set_paper(sheet, 9);  // A4
+    if (columns > kPortraitColumnLimit || totalPixels > kPortraitWidthLimit)
+      worksheet_set_landscape(sheet);
+    else
+      worksheet_set_portrait(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    const lxw_error closed = book.close();
+    if (failed == LXW_NO_ERROR) failed = closed;
+  }
+  if (failed != LXW_NO_ERROR) return fail(lxwReason(failed));
+  if (!out.finish(&why)) return fail(why);
+  return true;
+}
+
+bool writeCsv(const ExportTable& t, const QString& fileName, QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  platform::UserFile csv(fileName);
+  QString why;
+  if (!csv.open(&why)) return fail(why);
+  QByteArray out("\xEF\xBB\xBF");
+  auto line = [&out](const QStringList& fields) {
+    out += fields.join(QLatin1Char(',')).toUtf8();
+    out += "\r\n";
+  };
+  QStringList fields;
+  for (const QString& title : t.titles) fields << csvField(title);
+  line(fields);
+  for (const QVector<QVariant>& row : t.rows) {
+    fields.clear();
+    for (int c = 0; c < t.titles.size(); ++c) {
+      const QVariant v = c < row.size() ? row[c] : QVariant();
+      QString text = tableCellText(v);
+      if (v.typeId() == QMetaType::QString && looksLikeFormula(text))
+        text.prepend(QLatin1Char('\''));
+      fields << csvField(text);
+    }
+    line(fields);
+  }
+  QTemporaryFile& file = csv.file();
+  if (file.write(out) != out.size() || !file.flush()) return fail(file.errorString());
+  if (!csv.finish(&why)) return fail(why);
+  return true;
+}
+
+bool exportRows(QWidget* parent, const ExportTable& table) {
+  QString suffix;
+  const QString name = chosenExportFile(parent, table.name, &suffix);
+  if (name.isEmpty()) return false;
+  QString why;
+  const bool ok =
+      suffix == QStringLiteral("csv") ? writeCsv(table, name, &why) : writeXlsx(table, name, &why);
+  if (!ok) {
+    platform::errorBox(
+        parent, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));
+    return false;
+  }
+  platform::warningBox(parent, QStringLiteral("导出完成！"));
+  return true;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 class QWidget;
@@ -22,6 +24,23 @@ bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& 
 // The rows and the shown columns of a grid, at their widths.
 class DataGrid;
 bool exportGrid(QWidget* parent, const DataGrid& grid);
+
+// A computed table for "导出" (figures that are no dataset's rows): the
+// column titles, the rows of cells, and the grid's pixel widths as for
+// exportRows. A cell that is a QString is a text; an integer is a number;
+// a double is a number shown with two decimals; a null cell stays empty.
+// name is the suggested file name and the sheet's name.
+struct ExportTable {
+  QString name;
+  QStringList titles;
+  QVector<int> widths;
+  QVector<QVector<QVariant>> rows;
+};
+// "导出" of a computed table: the same choice of file, formats, boxes and
+// sheet set-up as exportRows.
+bool exportRows(QWidget* parent, const ExportTable& table);
+bool writeXlsx(const ExportTable& table, const QString& fileName, QString* error);
+bool writeCsv(const ExportTable& table, const QString& fileName, QString* error);
 
 // The two writers behind it. Each writes beside the target and renames
 // over it when complete, with the ordinary mode for new files; false with

@@ -9,6 +9,7 @@
 #include "costs/costswindows.h"
 #include "costs/fydj.h"
 #include "costs/fyhj.h"
+#include "costs/fytb.h"
 #include "kit/kitwindows.h"
 #include "kit/photo.h"
 #include "kit/ysgc.h"
@@ -85,6 +86,7 @@ CostsWindows& Windows::costs() {
     costs_ = std::make_unique<CostsWindows>(ctx);
     takeInputMethod(*costs_);
     costs_->fyhj->setProgressWindow([this] { return kit().ysgc; });
+    costs_->fytb->setProgressWindow([this] { return kit().ysgc; });
   }
   return *costs_;
 }
@@ -149,6 +151,7 @@ void Windows::link() {
   c.setAction(
       QStringLiteral("加油登记"), [this] { costs().rlfy->addFromMainWindow(); }, true);
   c.setAction(QStringLiteral("费用合计"), [this] { costs().fyhj->openWindow(); });
+  c.setAction(QStringLiteral("费用图表"), [this] { costs().fytb->openWindow(); });
   c.setAction(QStringLiteral("出车登记"), [this] { operations().ccjl->openRegister(); });
   c.setAction(QStringLiteral("回车登记"), [this] { operations().hcjl->openRegister(); });
   c.setAction(QStringLiteral("维修登记"), [this] { operations().wxjl->openRegister(); });

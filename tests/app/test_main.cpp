@@ -103,7 +103,7 @@ TEST_F(MainTest, ShowsMenusToolBarNavigationTabsAndStatusBarBeforeLogin) {
   for (QAction* a : m.menuBar()->actions().at(1)->menu()->actions()) costs << a->text();
   EXPECT_EQ(costs, (QStringList{u("维修费用"), u("加油费用"), u("洗车费用"), u("养路费用"),
                                 u("轮胎费用"), u("保险费用"), u("年审费用"), u("过路费用"),
-                                u("蓬靠费用"), u("其它费用"), u("费用合计")}));
+                                u("蓬靠费用"), u("其它费用"), u("费用合计"), u("费用图表")}));
   EXPECT_EQ(m.menuBar()->actions().at(5)->menu(), nullptr);
 
   QStringList buttons;

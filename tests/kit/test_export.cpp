@@ -395,4 +395,56 @@ TEST_F(ExportTest, FailedWriteShowsWhyAndLeavesNothingUnderTheName) {
   }
 }
 
+// A computed table: texts, whole numbers and two-decimal numbers as their
+// own kinds, in both formats, with the same file choice and boxes.
+TEST_F(ExportTest, AComputedTableIsExportedLikeADataset) {
+  ExportTable t;
+  t.name = QStringLiteral("每公里费用");
+  t.titles = {QStringLiteral("车牌号码"), QStringLiteral("里程"), QStringLiteral("每公里")};
+  t.widths = {100, 0, 80};
+  t.rows = {{QStringLiteral("京A1"), qint64(1200), 1.5},
+            {QStringLiteral("=沪B2"), qint64(0), QStringLiteral("—")},
+            {QStringLiteral("粤C3"), QVariant(), 0.125}};
+  const QString csv = path(QStringLiteral("表.csv"));
+  app.doubles.files.next.push_back(csv);
+  ASSERT_TRUE(exportRows(nullptr, t));
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll().mid(3)),
+            QStringLiteral("车牌号码,里程,每公里\r\n京A1,1200,1.50\r\n'=沪B2,0,—\r\n"
+                           "粤C3,,0.13\r\n"));
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("导出完成！"));
+  EXPECT_TRUE(app.doubles.files.lastFilter.contains(QStringLiteral("*.csv")));
+
+  const QString book = path(QStringLiteral("表"));
+  app.doubles.files.next.push_back(book);
+  ASSERT_TRUE(exportRows(nullptr, t));
+  QString styles;
+  const QMap<QString, Cell> cells = sheetCells(book + QStringLiteral(".xlsx"), &styles);
+  EXPECT_EQ(cells.value(QStringLiteral("A1")).value, QStringLiteral("车牌号码"));
+  EXPECT_EQ(cells.value(QStringLiteral("A3")).type, QStringLiteral("s"));
+  EXPECT_EQ(cells.value(QStringLiteral("A3")).value, QStringLiteral("=沪B2"));
+  EXPECT_FALSE(cells.value(QStringLiteral("A3")).formula);
+  const Cell whole = cells.value(QStringLiteral("B2"));
+  EXPECT_TRUE(whole.type.isEmpty());
+  EXPECT_EQ(whole.value, QStringLiteral("1200"));
+  EXPECT_EQ(whole.style, 0);
+  const Cell decimal = cells.value(QStringLiteral("C2"));
+  EXPECT_TRUE(decimal.type.isEmpty());
+  EXPECT_DOUBLE_EQ(decimal.value.toDouble(), 1.5);
+  EXPECT_GT(decimal.style, 0);
+  EXPECT_EQ(cells.value(QStringLiteral("C3")).value, QStringLiteral("—"));
+  EXPECT_FALSE(cells.contains(QStringLiteral("B4")));
+  EXPECT_TRUE(cells.contains(QStringLiteral("C4")));
+  EXPECT_FALSE(cells.contains(QStringLiteral("A5")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+  // The sheet is named after the table; a failed write names the file.
+  const QMap<QString, QByteArray> zip = testsupport::readZip(book + QStringLiteral(".xlsx"));
+  EXPECT_TRUE(QString::fromUtf8(zip.value(QStringLiteral("xl/workbook.xml")))
+                  .contains(QStringLiteral("name=\"每公里费用\"")));
+  app.doubles.files.next.push_back(path(QStringLiteral("无此文件夹/表.csv")));
+  EXPECT_FALSE(exportRows(nullptr, t));
+  EXPECT_EQ(app.doubles.messages.shown.last().icon, platform::Icon::Error);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <climits>
@@ -445,6 +446,65 @@ TEST(ReportRender, OnePageFormPlacesItsItemsFromThePrintableCorner) {
   EXPECT_TRUE(fixed[0]->border);
   EXPECT_FALSE(fixed[1]->clip);
   EXPECT_DOUBLE_EQ(fixed[1]->font.pointSizeF(), 12);
+}
+
+// A picture item lies on the first page from the printable corner and is
+// drawn from its commands, fitted into its rectangle with its proportions:
+// edges land where the drawing puts them at every zoom.
+TEST(ReportRender, APictureIsDrawnToScaleIntoItsRectangle) {
+  auto picture = std::make_shared<QPicture>();
+  {
+    QPainter p(picture.get());
+    p.fillRect(QRectF(0, 0, 33.3, 50), Qt::blue);
+    p.fillRect(QRectF(33.3, 0, 66.7, 50), Qt::red);
+  }
+  picture->setBoundingRect(QRect(0, 0, 100, 50));
+  reports::ReportLayout l;
+  l.margins = {10, 10, 10, 10};
+  l.title.heightMm = 0;
+  l.pictureItems.push_back({QRectF(0, 20, 100, 100), picture});
+  const reports::RenderedReport r = reports::render(l);
+  ASSERT_EQ(r.pages.size(), 1u);
+  const auto items = itemsOf(r.pages[0], Role::Picture);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->rect, QRectF(10, 30, 100, 100));
+  EXPECT_EQ(items[0]->picture, picture);
+  // 100 × 50 units fill the width (1 mm a unit), centred in the height:
+  // 10..110 mm across, 55..105 mm down; blue up to 43.3 mm.
+  // On a screen and on a device of the page's own resolution (a printer's).
+  for (const auto& [dots, deviceDpi] : {std::pair{2.0, 96.0}, {8.0, 96.0}, {8.0, 8 * 25.4}}) {
+    SCOPED_TRACE(dots);
+    SCOPED_TRACE(deviceDpi);
+    QImage image(int(210 * dots), int(150 * dots), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(deviceDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(deviceDpi / 0.0254));
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      reports::paintPage(p, r.pages[0], dots);
+    }
+    auto at = [&](double xMm, double yMm) {
+      return image.pixelColor(int(xMm * dots), int(yMm * dots));
+    };
+    EXPECT_EQ(at(30, 80), QColor(Qt::blue));
+    EXPECT_EQ(at(90, 80), QColor(Qt::red));
+    EXPECT_EQ(at(30, 50), QColor(Qt::white));
+    EXPECT_EQ(at(90, 108), QColor(Qt::white));
+    EXPECT_EQ(at(5, 80), QColor(Qt::white));
+    EXPECT_EQ(at(43.3 - 0.6, 80), QColor(Qt::blue));
+    EXPECT_EQ(at(43.3 + 0.6, 80), QColor(Qt::red));
+  }
+  // At a zoom finer than the drawing's units the edge is still where it was
+  // drawn (no raster of the picture scaled up).
+  QImage fine(int(120 * 20), int(10), QImage::Format_RGB32);
+  fine.fill(Qt::white);
+  {
+    QPainter p(&fine);
+    p.translate(0, -80 * 20);
+    reports::paintPage(p, r.pages[0], 20);
+  }
+  EXPECT_EQ(fine.pixelColor(int(43.3 * 20) - 2, 5), QColor(Qt::blue));
+  EXPECT_EQ(fine.pixelColor(int(43.3 * 20) + 2, 5), QColor(Qt::red));
 }
 
 TEST(ReportRender, DesignerPixelsAndFonts) {

@@ -47,7 +47,8 @@ TEST(Commands, WiredCommandsOpenTheirWindows) {
                {"维修登记", true, "维修登记"},          {"维修取车", false, "维修取车"},
                {"数据备份", false, "数据备份"},         {"数据恢复", false, "数据恢复"},
                {"数据压缩", false, "数据压缩"},         {"数据清理", false, "数据清理"},
-               {"违章登记", false, "违章登记"},         {"事故登记", false, "事故登记"}};
+               {"违章登记", false, "违章登记"},         {"事故登记", false, "事故登记"},
+               {"费用图表", false, "费用图表"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caption);
     testsupport::WindowsApp app;
@@ -195,6 +196,25 @@ TEST(Commands, CostCommandsAreGatedByTheirFunctionNames) {
   EXPECT_EQ(app.doubles.messages.texts(), QStringList{QStringLiteral("加油费用保存成功！")});
   EXPECT_EQ(app.count(QStringLiteral("燃料费用")), 1);
   EXPECT_FALSE(app.dm.ADODS_rlfy.isOpen());
+}
+
+// 费用图表 has no function of its own: the permission of 费用合计 opens it.
+TEST(Commands, TheCostChartsPassTheGateOfTheCostTotals) {
+  testsupport::WindowsApp app;
+  Windows& w = app.windows();
+  app.exec(QStringLiteral("insert into [操作人员] values('张三','x')"));
+  app.session.setSignedInOperator(QStringLiteral("张三"));
+  w.main->runCommand(QStringLiteral("费用图表"));
+  EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行费用合计操作！"));
+  app.exec(
+      QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],"
+                     "[系统功能名称],[操作权限]) values('张三','费用管理','费用合计',1)"));
+  app.doubles.messages.clear();
+  app.doubles.modal.then([](QDialog*) {});
+  w.main->runCommand(QStringLiteral("费用图表"));
+  EXPECT_EQ(app.doubles.modal.shownTitles, QStringList{QStringLiteral("费用图表")});
+  EXPECT_TRUE(app.doubles.messages.shown.isEmpty());
 }
 
 TEST(Commands, MaintenanceCommandsPassTheirGate) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 // Descriptors of the banded reports and the page model they render to. All
@@ -99,6 +101,14 @@ struct FixedItem {
   bool clip = true;  // false: the text grows beyond the rectangle
 };
 
+// A drawing on the first page (a chart), placed like a fixed item and
+// scaled to fit its rectangle with its proportions kept, centred; painted
+// from its recorded commands, so that it stays sharp at any zoom.
+struct PictureItem {
+  QRectF rectMm;
+  std::shared_ptr<const QPicture> picture;
+};
+
 struct ReportLayout {
   QString name;  // document name of the printed job
   QSizeF paperMm{210, 297};
@@ -111,11 +121,12 @@ struct ReportLayout {
   double rowHeightMm = 6.6;
   Summary summary;
   std::vector<FixedItem> fixedItems;
+  std::vector<PictureItem> pictureItems;
 };
 
 // The rendered pages.
 struct PageItem {
-  enum class Role { Title, TitleLine, Heading, Cell, Summary, Fixed };
+  enum class Role { Title, TitleLine, Heading, Cell, Summary, Fixed, Picture };
   Role role = Role::Fixed;
   QRectF rect;  // from the paper's top-left corner
   QString text;
@@ -128,6 +139,7 @@ struct PageItem {
   // top; every text of a band shares it whichever face draws its glyphs.
   // Negative: the painter centres the text in its rectangle.
   double baselineMm = -1;
+  std::shared_ptr<const QPicture> picture;  // Picture: drawn into rect
 };
 
 struct Page {

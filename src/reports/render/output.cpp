@@ -98,6 +98,25 @@ Advances& advances() {
   return a;
 }
 
+// A picture scaled to fit the rectangle, proportions kept, centred.
+void paintPicture(QPainter& painter, const QPicture& picture, const QRectF& rect) {
+  const QRectF source = picture.boundingRect();
+  if (source.isEmpty() || rect.isEmpty()) return;
+  const double scale = std::min(rect.width() / source.width(), rect.height() / source.height());
+  // A picture plays scaled from its own resolution to the device's: undone,
+  // so that only the fitting scale applies.
+  const QPaintDevice* device = painter.device();
+  const double sx = device ? double(picture.logicalDpiX()) / device->logicalDpiX() : 1.0;
+  const double sy = device ? double(picture.logicalDpiY()) / device->logicalDpiY() : 1.0;
+  painter.save();
+  painter.translate(rect.center());
+  painter.scale(scale, scale);
+  painter.translate(-source.center());
+  painter.scale(sx, sy);
+  painter.drawPicture(QPointF(0, 0), picture);
+  painter.restore();
+}
+
 }  // namespace
 
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
@@ -123,6 +142,10 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     const QRectF rect(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm,
                       item.rect.width() * dotsPerMm, item.rect.height() * dotsPerMm);
     if (item.border) painter.drawRect(rect);
+    if (item.picture) {
+      paintPicture(painter, *item.picture, rect);
+      continue;
+    }
     if (item.text.isEmpty()) continue;
     if (!fontSet || !(item.font == designed)) {
       designed = item.font;

@@ -152,6 +152,7 @@ class Builder {
     newPage();
     titleBand();
     fixedItems();
+    pictureItems();
     if (l_.columns.empty() || !rows_) return std::move(out_);
     resolveFields();
     headerBand();
@@ -207,6 +208,16 @@ class Builder {
     for (const FixedItem& f : l_.fixedItems)
       add(PageItem::Role::Fixed, f.rectMm.translated(left_, top_), f.text, reportFont(f.font),
           f.alignment, f.border, -1, f.clip);
+  }
+
+  void pictureItems() {
+    for (const PictureItem& p : l_.pictureItems) {
+      PageItem item;
+      item.role = PageItem::Role::Picture;
+      item.rect = p.rectMm.translated(left_, top_);
+      item.picture = p.picture;
+      out_.pages.back().items.push_back(std::move(item));
+    }
   }
 
   void resolveFields() {
