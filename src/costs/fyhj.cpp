@@ -25,14 +25,6 @@ namespace {
 
 const QVector<int> kWidths = {100, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 90, 90};
 
-// The busy cursor for the lifetime of the scope.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace
 
 TfyhjForm::TfyhjForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -112,18 +104,10 @@ void TfyhjForm::openWindow() {
 }
 
 void TfyhjForm::compute() {
+  if (!checkPeriod(this, start_, end_)) return;
   const QDate from = start_->value(), to = end_->value();
-  if (!from.isValid() || !to.isValid()) return;
-  if (from > to) {
-    platform::errorBox(this, QStringLiteral("开始日期不能晚于结束日期！"));
-    start_->setFocus();
-    return;
-  }
-  BusyCursor busy;
-  std::optional<ProgressScope> progress;
-  if (progress_)
-    progress.emplace(progress_(), QStringLiteral("统计数据"),
-                     QStringLiteral("正在统计，请稍候......"));
+  BusyScope busy(progress_ ? progress_() : nullptr, QStringLiteral("统计数据"),
+                 QStringLiteral("正在统计，请稍候......"));
   engine::Dataset& ds = ctx_.dm.ADODS_fyhj;
   ds.close();
   try {

@@ -50,14 +50,6 @@ namespace {
 const QString kAll = QStringLiteral("所有车辆");
 const QString kNoCosts = QStringLiteral("所选期间没有费用记录。");
 
-// The busy cursor for the lifetime of the scope.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // A table cell that sorts by a number of its own rather than its text.
 class NumberItem : public QTableWidgetItem {
  public:
@@ -238,18 +230,10 @@ void TfytbForm::openWindow() {
 }
 
 void TfytbForm::compute() {
+  if (!checkPeriod(this, start_, end_)) return;
   const QDate from = start_->value(), to = end_->value();
-  if (!from.isValid() || !to.isValid()) return;
-  if (from > to) {
-    platform::errorBox(this, QStringLiteral("开始日期不能晚于结束日期！"));
-    start_->setFocus();
-    return;
-  }
-  BusyCursor busy;
-  std::optional<ProgressScope> progress;
-  if (progress_)
-    progress.emplace(progress_(), QStringLiteral("统计数据"),
-                     QStringLiteral("正在统计，请稍候......"));
+  BusyScope busy(progress_ ? progress_() : nullptr, QStringLiteral("统计数据"),
+                 QStringLiteral("正在统计，请稍候......"));
   months_ = costs::costTotalsByMonth(ctx_.dm.mainADOC, from, to);
   from_ = from;
   to_ = to;

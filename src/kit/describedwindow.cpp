@@ -1,4 +1,5 @@
 #include "kit/describedwindow.h"
 
-DescribedWindow::DescribedWindow(AppContext& ctx, const FormSpec& spec, QWidget* parent)
-    : QDialog(parent), form_(ctx, spec, this) {}
+DescribedWindow::DescribedWindow(AppContext& ctx, const FormSpec& spec, QWidget* parent,
+                                 const DescribedForm::Beside& beside)
+    : QDialog(parent), form_(ctx, spec, this, beside) {}

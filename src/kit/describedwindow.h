@@ -17,7 +17,10 @@ class DescribedWindow : public QDialog, public RecordForm {
   Q_OBJECT
 
  public:
-  DescribedWindow(AppContext& ctx, const FormSpec& spec, QWidget* parent = nullptr);
+  // beside: widgets right of fields, asked while the form is built (before
+  // a derived window's members exist).
+  DescribedWindow(AppContext& ctx, const FormSpec& spec, QWidget* parent = nullptr,
+                  const DescribedForm::Beside& beside = {});
 
   void prepareAdd(CallerMode mode = CallerMode::Register) override { form_.prepareAdd(mode); }
   void prepareChange(const Record& row, CallerMode mode = CallerMode::Register) override {

@@ -337,6 +337,14 @@ void DateBox::focusOutEvent(QFocusEvent* e) {
   QDateEdit::focusOutEvent(e);
 }
 
+bool checkPeriod(QWidget* parent, DateBox* start, DateBox* end) {
+  if (!start->value().isValid() || !end->value().isValid()) return false;
+  if (start->value() <= end->value()) return true;
+  platform::errorBox(parent, QStringLiteral("开始日期不能晚于结束日期！"));
+  start->setFocus();
+  return false;
+}
+
 QTimeEdit* makeTimeBox(QWidget* parent) {
   auto* t = new QTimeEdit(parent);
   t->setDisplayFormat(QStringLiteral("HH:mm:ss"));

@@ -84,6 +84,11 @@ class DateBox : public QDateEdit {
   QDate before_;
 };
 
+// The period of two date boxes for a computation: false without a valid
+// date in both, and, with a message and the focus on the start, when the
+// start lies after the end.
+bool checkPeriod(QWidget* parent, DateBox* start, DateBox* end);
+
 // A time box "hh:mm:ss".
 QTimeEdit* makeTimeBox(QWidget* parent);
 

@@ -46,3 +46,13 @@ ProgressScope::~ProgressScope() {
   if (window_) window_->end();
   QApplication::restoreOverrideCursor();
 }
+
+BusyScope::BusyScope(TysgcForm* window, const QString& caption, const QString& text) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (window) progress_.emplace(window, caption, text);
+}
+
+BusyScope::~BusyScope() {
+  progress_.reset();
+  QApplication::restoreOverrideCursor();
+}

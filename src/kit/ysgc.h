@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include "kit/context.h"
 
 class QLabel;
@@ -33,4 +35,17 @@ class ProgressScope {
 
  private:
   TysgcForm* window_;
+};
+
+// Long work as the user sees it: the busy cursor and, when there is a
+// progress window, that window, both for the lifetime of the scope.
+class BusyScope {
+ public:
+  BusyScope(TysgcForm* window, const QString& caption, const QString& text);
+  ~BusyScope();
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  std::optional<ProgressScope> progress_;
 };

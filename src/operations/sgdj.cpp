@@ -54,8 +54,8 @@ const FormSpec& TsgdjForm::description() {
 }
 
 TsgdjForm::TsgdjForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), form_(ctx, description(), this, besideField) {}
+    : DescribedWindow(ctx, description(), parent, besideField) {}
 
 PhotoPane* TsgdjForm::photo() const {
-  return form_.photo(QStringLiteral("照片"));
+  return form().photo(QStringLiteral("照片"));
 }

@@ -31,4 +31,4 @@ const FormSpec& TwzdjForm::description() {
 }
 
 TwzdjForm::TwzdjForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), form_(ctx, description(), this) {}
+    : DescribedWindow(ctx, description(), parent) {}

@@ -31,20 +31,20 @@ const FormSpec& TclyjszForm::description() {
 }
 
 TclyjszForm::TclyjszForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), form_(ctx, description(), this) {
+    : DescribedWindow(ctx, description(), parent), ctx_(ctx) {
   // The user's choice only: a warning opened for change keeps its stored
   // phone.
-  form_.onChange({QStringLiteral("驾驶员")}, [this] { fillPhone(); });
+  form().onChange({QStringLiteral("驾驶员")}, [this] { fillPhone(); });
 }
 
 void TclyjszForm::fillPhone() {
-  const QString name = form_.text(QStringLiteral("驾驶员"));
+  const QString name = form().text(QStringLiteral("驾驶员"));
   if (name.isEmpty()) return;
   // The first driver of that name; a null number counts as empty.
   const engine::ResultSet rs = ctx_.dm.mainADOC.select(
       QStringLiteral("select [联系电话],[手机] from [驾驶人员] where [姓名]=:xm"),
       {{QStringLiteral("xm"), name}});
   if (rs.rowCount() == 0) return;
-  form_.setValue(QStringLiteral("联系电话"),
-                 QString(rs.at(0, 0).toString() + QLatin1Char(' ') + rs.at(0, 1).toString()));
+  form().setValue(QStringLiteral("联系电话"),
+                  QString(rs.at(0, 0).toString() + QLatin1Char(' ') + rs.at(0, 1).toString()));
 }
