@@ -73,12 +73,8 @@ void TgzrysingleForm::confirm() {
   try {
     // A name that differs from an existing one only in the case of Latin
     // letters is the same operator.
-    const bool exists =
-        !lookupValue(ctx_.dm,
-                     QStringLiteral(
-                         "select [操作人员] from [操作人员] where [操作人员]=:czry COLLATE NOCASE"),
-                     {{QStringLiteral("czry"), name}})
-             .isNull();
+    const QString operators = QStringLiteral("操作人员");
+    const bool exists = !lookupEqualText(ctx_.dm, operators, operators, operators, name).isNull();
     if (exists) {
       platform::errorBox(this, QStringLiteral("请输入不同的操作人员！"));
       name_->clear();

@@ -265,11 +265,12 @@ void VehiclePanel::enterPlate() {
   const QString typed = plate_->text().trimmed();
   if (typed.isEmpty()) return;
   if (!gate(QStringLiteral("浏览车辆"))) return;
-  const engine::Value stored = lookupValue(
-      ctx_.dm,
-      QStringLiteral("select [车牌号码] from [车辆档案] where [车牌号码]=:cphm collate nocase "
-                     "order by [车牌号码]=:cphm desc"),
+  const QString plates = QStringLiteral("车牌号码");
+  engine::Value stored = lookupValue(
+      ctx_.dm, QStringLiteral("select [车牌号码] from [车辆档案] where [车牌号码]=:cphm"),
       {{QStringLiteral("cphm"), typed}});
+  if (stored.isNull())
+    stored = lookupEqualText(ctx_.dm, QStringLiteral("车辆档案"), plates, plates, typed);
   if (stored.isNull()) {
     warn(QStringLiteral("该车牌号码不存在！"));
     plate_->setFocus();

@@ -5,12 +5,8 @@
 #include "logic/schema.h"
 
 bool vehicleExists(TtovikDMForm& dm, const QString& plate) {
-  return !lookupValue(
-              dm,
-              QStringLiteral(
-                  "select [车牌号码] from [车辆档案] where [车牌号码]=:cphm collate nocase"),
-              {{QStringLiteral("cphm"), plate}})
-              .isNull();
+  const QString plates = QStringLiteral("车牌号码");
+  return !lookupEqualText(dm, QStringLiteral("车辆档案"), plates, plates, plate).isNull();
 }
 
 void deleteVehicle(TtovikDMForm& dm, engine::Dataset& archive) {
