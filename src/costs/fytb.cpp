@@ -112,18 +112,10 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   bar->setFixedHeight(72);
   const QStringList captions = {QStringLiteral("保存图片"), QStringLiteral("打印"),
                                 QStringLiteral("导出"), QStringLiteral("退出")};
-  for (int i = 0; i < captions.size(); ++i) {
-    auto* b = new QToolButton(bar);
-    b->setText(captions[i]);
-    b->setObjectName(captions[i]);
-    b->setIcon(i == 0 ? tileIcon(QStringLiteral("▣"), QColor(46, 125, 50))
-                      : registerButtonIcon(captions[i]));
-    b->setIconSize(QSize(36, 36));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setGeometry(16 + 80 * i, 6, 73, 60);
-    buttons_ << b;
-  }
+  for (int i = 0; i < captions.size(); ++i)
+    buttons_ << registerToolButton(
+        bar, captions[i], 16 + 80 * i,
+        i == 0 ? tileIcon(QStringLiteral("▣"), QColor(46, 125, 50)) : QIcon());
   layout->addWidget(bar);
 
   auto* row = new QWidget(this);

@@ -29,35 +29,13 @@ QString sqliteMessage(sqlite3* db) {
   return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-ErrorKind kindOf(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-      return ErrorKind::NotADatabase;
-    case SQLITE_CORRUPT:
-      return ErrorKind::Corrupt;
-    case SQLITE_READONLY:
-      return ErrorKind::ReadOnly;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return ErrorKind::Busy;
-    case SQLITE_CANTOPEN:
-      return ErrorKind::CannotOpen;
-    case SQLITE_IOERR:
-      return ErrorKind::IoError;
-    case SQLITE_FULL:
-      return ErrorKind::Full;
-    default:
-      return ErrorKind::Other;
-  }
-}
-
 void pragma(sqlite3* db, const char* sql) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : "pragma failed");
     sqlite3_free(err);
-    throw EngineError(msg, kindOf(rc));
+    throw EngineError(msg, errorKindOf(rc));
   }
 }
 
@@ -90,7 +68,8 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
   if (rc != SQLITE_OK) {
     const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
     sqlite3_close_v2(db);
-    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, msg), kindOf(rc), msg);
+    throw EngineError(QStringLiteral("无法打开数据文件 %1：%2").arg(path, msg), errorKindOf(rc),
+                      msg);
   }
   // Before the first read: a file locked by another program is waited for.
   sqlite3_busy_timeout(db, busyMs_);
@@ -177,7 +156,7 @@ void Connection::fail(const QString& context) const {
   const QString engineText = db_ ? sqliteMessage(db_) : QStringLiteral("数据库未连接");
   const QString shown = explainedEngineText(engineText);
   const QString msg = context.isEmpty() ? shown : context + QStringLiteral("：") + shown;
-  throw EngineError(msg, db_ ? kindOf(sqlite3_extended_errcode(db_)) : ErrorKind::Other,
+  throw EngineError(msg, db_ ? errorKindOf(sqlite3_extended_errcode(db_)) : ErrorKind::Other,
                     engineText);
 }
 

@@ -1,6 +1,30 @@
 #include "engine/error.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace engine {
+
+ErrorKind errorKindOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+      return ErrorKind::NotADatabase;
+    case SQLITE_CORRUPT:
+      return ErrorKind::Corrupt;
+    case SQLITE_READONLY:
+      return ErrorKind::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ErrorKind::Busy;
+    case SQLITE_CANTOPEN:
+      return ErrorKind::CannotOpen;
+    case SQLITE_IOERR:
+      return ErrorKind::IoError;
+    case SQLITE_FULL:
+      return ErrorKind::Full;
+    default:
+      return ErrorKind::Other;
+  }
+}
 
 QString explainedEngineText(const QString& engineText) {
   struct Known {

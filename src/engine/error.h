@@ -45,4 +45,7 @@ class EngineError : public std::runtime_error {
 // line of its own; any other text as it is.
 QString explainedEngineText(const QString& engineText);
 
+// The kind of an engine result code (primary or extended).
+ErrorKind errorKindOf(int rc);
+
 }  // namespace engine

@@ -12,31 +12,9 @@ namespace engine {
 
 namespace {
 
-ErrorKind kindOf(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-      return ErrorKind::NotADatabase;
-    case SQLITE_CORRUPT:
-      return ErrorKind::Corrupt;
-    case SQLITE_READONLY:
-      return ErrorKind::ReadOnly;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return ErrorKind::Busy;
-    case SQLITE_CANTOPEN:
-      return ErrorKind::CannotOpen;
-    case SQLITE_IOERR:
-      return ErrorKind::IoError;
-    case SQLITE_FULL:
-      return ErrorKind::Full;
-    default:
-      return ErrorKind::Other;
-  }
-}
-
 [[noreturn]] void fail(sqlite3* db, int rc) {
   const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-  throw EngineError(explainedEngineText(text), kindOf(rc), text);
+  throw EngineError(explainedEngineText(text), errorKindOf(rc), text);
 }
 
 void exec(sqlite3* db, const char* sql) {
