@@ -45,6 +45,31 @@ class CostsTest : public testsupport::AppTestWith<Windows> {
   }
   int shownRows() { return reg()->grid()->model()->rowCount(); }
   QString table(int code) { return costs::costKind(code).form.table; }
+  // A cost row of a table's amount column; a refuelling; a mileage
+  // registration.
+  void cost(const char* table, const char* column, const char* date, const char* plate,
+            double amount) {
+    app.exec(QStringLiteral("insert into [%1] ([日期],[车牌号码],[%2]) values(:d,:p,:a)")
+                 .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+             {{QStringLiteral("d"), QString::fromUtf8(date)},
+              {QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("a"), amount}});
+  }
+  void fuel(const char* date, const char* plate, double amount, double litres) {
+    app.exec(QStringLiteral("insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量]) "
+                            "values(:d,:p,:a,:l)"),
+             {{QStringLiteral("d"), QString::fromUtf8(date)},
+              {QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("a"), amount},
+              {QStringLiteral("l"), litres}});
+  }
+  void mileage(const char* date, const char* plate, qint64 km) {
+    app.exec(QStringLiteral("insert into [公里数登记] ([登记日期],[车牌号码],[本月里程]) "
+                            "values(:d,:p,:k)"),
+             {{QStringLiteral("d"), QString::fromUtf8(date)},
+              {QStringLiteral("p"), QString::fromUtf8(plate)},
+              {QStringLiteral("k"), km}});
+  }
   // The rows of a type's table, by 编号.
   engine::ResultSet stored(int code) {
     return app.rows(QStringLiteral("select * from [%1] order by [编号]").arg(table(code)));

@@ -18,29 +18,6 @@ namespace {
 
 class CostTotalsTest : public CostsTest {
  protected:
-  void cost(const char* table, const char* column, const char* date, const char* plate,
-            double amount) {
-    app.exec(QStringLiteral("insert into [%1] ([日期],[车牌号码],[%2]) values(:d,:p,:a)")
-                 .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
-             {{QStringLiteral("d"), QString::fromUtf8(date)},
-              {QStringLiteral("p"), QString::fromUtf8(plate)},
-              {QStringLiteral("a"), amount}});
-  }
-  void fuel(const char* date, const char* plate, double amount, double litres) {
-    app.exec(QStringLiteral("insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量]) "
-                            "values(:d,:p,:a,:l)"),
-             {{QStringLiteral("d"), QString::fromUtf8(date)},
-              {QStringLiteral("p"), QString::fromUtf8(plate)},
-              {QStringLiteral("a"), amount},
-              {QStringLiteral("l"), litres}});
-  }
-  void mileage(const char* date, const char* plate, qint64 km) {
-    app.exec(QStringLiteral("insert into [公里数登记] ([登记日期],[车牌号码],[本月里程]) "
-                            "values(:d,:p,:k)"),
-             {{QStringLiteral("d"), QString::fromUtf8(date)},
-              {QStringLiteral("p"), QString::fromUtf8(plate)},
-              {QStringLiteral("k"), km}});
-  }
   costs::VehicleTotals of(const char* plate) {
     return costs::vehicleTotals(app.dm.mainADOC, QString::fromUtf8(plate), QDate(2026, 12, 1),
                                 QDate(2026, 12, 15));
