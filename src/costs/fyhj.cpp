@@ -28,22 +28,9 @@ const QVector<int> kWidths = {100, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 90, 9
 }  // namespace
 
 TfyhjForm::TfyhjForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
-  setWindowTitle(QStringLiteral("费用合计"));
-  resize(752, 486);
-  platform::setFrame(this, platform::Frame::Maximisable);
-  platform::centreOnScreen(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  auto* bar = new QWidget(this);
-  bar->setObjectName(QStringLiteral("toolPanel"));
-  bar->setFixedHeight(72);
-  const QStringList captions = {QStringLiteral("打印"), QStringLiteral("导出"),
-                                QStringLiteral("退出")};
-  for (int i = 0; i < captions.size(); ++i)
-    buttons_ << registerToolButton(bar, captions[i], 16 + 80 * i);
-  layout->addWidget(bar);
+  QVBoxLayout* layout = setUpListWindow(this, QStringLiteral("费用合计"), QSize(752, 486));
+  layout->addWidget(registerToolBar(
+      this, {QStringLiteral("打印"), QStringLiteral("导出"), QStringLiteral("退出")}, &buttons_));
 
   auto* row = new QWidget(this);
   row->setFixedHeight(40);

@@ -99,24 +99,12 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 }  // namespace
 
 TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
-  setWindowTitle(QStringLiteral("费用图表"));
-  resize(900, 620);
-  platform::setFrame(this, platform::Frame::Maximisable);
-  platform::centreOnScreen(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  auto* bar = new QWidget(this);
-  bar->setObjectName(QStringLiteral("toolPanel"));
-  bar->setFixedHeight(72);
-  const QStringList captions = {QStringLiteral("保存图片"), QStringLiteral("打印"),
-                                QStringLiteral("导出"), QStringLiteral("退出")};
-  for (int i = 0; i < captions.size(); ++i)
-    buttons_ << registerToolButton(
-        bar, captions[i], 16 + 80 * i,
-        i == 0 ? tileIcon(QStringLiteral("▣"), QColor(46, 125, 50)) : QIcon());
-  layout->addWidget(bar);
+  QVBoxLayout* layout = setUpListWindow(this, QStringLiteral("费用图表"), QSize(900, 620));
+  layout->addWidget(registerToolBar(this,
+                                    {QStringLiteral("保存图片"), QStringLiteral("打印"),
+                                     QStringLiteral("导出"), QStringLiteral("退出")},
+                                    &buttons_,
+                                    {tileIcon(QStringLiteral("▣"), QColor(46, 125, 50))}));
 
   auto* row = new QWidget(this);
   row->setFixedHeight(40);

@@ -18,3 +18,13 @@ class QToolButton;
 class QWidget;
 QToolButton* registerToolButton(QWidget* bar, const QString& caption, int x,
                                 const QIcon& icon = QIcon());
+
+// A list window's frame: caption and size, maximisable, centred, and an
+// empty vertical layout without margins for its bars and grid.
+class QDialog;
+class QVBoxLayout;
+QVBoxLayout* setUpListWindow(QDialog* window, const QString& caption, const QSize& size);
+// The 72-pixel tool panel with one button per caption from the left, the
+// first ones' pictures as given; the buttons in order.
+QWidget* registerToolBar(QWidget* parent, const QStringList& captions, QList<QToolButton*>* buttons,
+                         const QList<QIcon>& icons = {});

@@ -27,13 +27,7 @@ const QString kAllVehicles = QStringLiteral("所有车辆");
 
 RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, QWidget* parent)
     : QDialog(parent), ctx_(ctx), desc_(std::move(descriptor)) {
-  setWindowTitle(desc_.caption);
-  resize(752, 486);
-  platform::setFrame(this, platform::Frame::Maximisable);
-  platform::centreOnScreen(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  QVBoxLayout* layout = setUpListWindow(this, desc_.caption, QSize(752, 486));
   buildToolBar();
   buildQueryRow();
   grid_ = new DataGrid(this);
@@ -47,15 +41,11 @@ RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, Q
 }
 
 void RegisterWindow::buildToolBar() {
-  auto* bar = new QWidget(this);
-  toolPanel_ = bar;
-  bar->setObjectName(QStringLiteral("toolPanel"));
-  bar->setFixedHeight(72);
   const QStringList captions = {desc_.addCaption,       QStringLiteral("修改"),
                                 QStringLiteral("删除"), QStringLiteral("打印"),
                                 QStringLiteral("导出"), QStringLiteral("退出")};
-  for (int i = 0; i < captions.size(); ++i)
-    buttons_ << registerToolButton(bar, captions[i], 16 + 80 * i);
+  QWidget* bar = registerToolBar(this, captions, &buttons_);
+  toolPanel_ = bar;
   connect(buttons_[0], &QToolButton::clicked, this,
           [this] { guarded(this, [this] { addRecord(); }); });
   connect(buttons_[1], &QToolButton::clicked, this, [this] {
