@@ -137,7 +137,9 @@ TEST_F(DataFileLockTest, LockOfAnotherProcessEndsWithIt) {
   holder.kill();
   ASSERT_TRUE(holder.waitForFinished());
   holder.closeWriteChannel();
-  EXPECT_TRUE(lock.take().ok());
+  // The command flock started holds a copy of the descriptor from the fork
+  // until it closes it before running; then the lock is free.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lock.take().ok(); }, 60000));
 }
 
 TEST_F(DataFileLockTest, MissingFileIsSaid) {
