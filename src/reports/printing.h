@@ -14,6 +14,8 @@ void preparePrinter(QPrinter& printer, const RenderedReport& report);
 
 // Prints the pages chosen on the printer (all, or its page range) in its
 // number of copies. False with the reason when printing cannot start.
+// Into a PDF file, the file is written as writePdf writes one: its text
+// reads back as drawn, and it replaces the target only when complete.
 bool printReport(const RenderedReport& report, QPrinter& printer, QString* error);
 
 }  // namespace reports

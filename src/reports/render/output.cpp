@@ -1,5 +1,6 @@
 #include "reports/render/output.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -9,6 +10,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <deque>
+
+#include "reports/render/pdftext.h"
 
 namespace reports {
 
@@ -209,8 +212,11 @@ bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) 
   };
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  // Written in memory first: the text layer is mended before the file is.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&pdf);
     writer.setResolution(600);
     writer.setTitle(r.name);
     writer.setCreator(QStringLiteral("Lumora车辆管理系统"));
@@ -223,7 +229,8 @@ bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) 
     painter.end();
     if (!ok) return fail(QStringLiteral("无法生成PDF页面"));
   }
-  if (!file.commit()) return fail(file.errorString());
+  const QByteArray mended = withReadableText(pdf.data());
+  if (file.write(mended) != mended.size() || !file.commit()) return fail(file.errorString());
   return true;
 }
 

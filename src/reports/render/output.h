@@ -24,8 +24,9 @@ QPageLayout pageLayout(const RenderedReport& report, const QMarginsF& margins);
 bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& report,
                 int from, int to, int copies, bool collate, double dotsPerMm);
 
-// Writes the report as a PDF file. The file appears under its name only when
-// it is complete: a failure leaves whatever was there before.
+// Writes the report as a PDF file whose text reads back as drawn (see
+// withReadableText). The file appears under its name only when it is
+// complete: a failure leaves whatever was there before.
 bool writePdf(const RenderedReport& report, const QString& fileName, QString* error);
 
 }  // namespace reports
