@@ -104,7 +104,8 @@ void VehiclePanel::build() {
     auto* caption = new QLabel(s(d.caption), this);
     auto* value = new QLabel(this);
     value->setObjectName(s(d.column));
-    value->setAccessibleName(s(d.caption));
+    // Read out as the value it shows; the caption describes it.
+    value->setAccessibleDescription(s(d.caption));
     const bool red = slot < 2;
     value->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px; color: %1;")
                              .arg(red ? QStringLiteral("red") : QStringLiteral("blue")));

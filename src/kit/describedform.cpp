@@ -133,7 +133,8 @@ QWidget* DescribedForm::makeBox(const FieldSpec& f, QWidget* page) {
     case FieldKind::Label: {
       auto* l = new QLabel(page);
       l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-      l->setAccessibleName(f.caption);
+      // Read out as the value it shows; the caption describes it.
+      l->setAccessibleDescription(f.caption);
       return l;
     }
   }

@@ -9,11 +9,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "engine/dataset.h"
@@ -149,6 +152,13 @@ void MoneyEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
 }
 
+void MoneyEdit::mouseReleaseEvent(QMouseEvent* e) {
+  QLineEdit::mouseReleaseEvent(e);
+  // A click, not a drag that selected a part.
+  if (e->button() == Qt::LeftButton && !hasSelectedText() && text() == money::format(0))
+    selectAll();
+}
+
 namespace {
 const QDate kNullDate(1752, 9, 14);
 constexpr int kSectionDigits[3] = {4, 2, 2};  // year, month, day
@@ -156,6 +166,21 @@ constexpr int kSectionDigits[3] = {4, 2, 2};  // year, month, day
 bool isSeparator(const QString& typed) {
   return typed == QStringLiteral("-") || typed == QStringLiteral("/") ||
          typed == QStringLiteral(".");
+}
+
+bool isTypedDigit(const QKeyEvent* e) {
+  const QString typed = e->text();
+  return typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128 &&
+         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// A refused entry is told at its box. The tip is shown once the focus has
+// settled: one shown while the focus moves on is hidden at once.
+void showRefusal(QWidget* box, const QString& text) {
+  QApplication::beep();
+  QTimer::singleShot(0, box, [box, text] {
+    if (box->isVisible()) QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
+  });
 }
 }  // namespace
 
@@ -229,6 +254,9 @@ void DateBox::beginEntry() {
   }
   fresh_ = true;
   typing_ = true;
+  yearTyped_ = false;
+  plainDigits_ = part_ == 0;
+  digits_.clear();
 }
 
 void DateBox::nextPart() {
@@ -273,12 +301,19 @@ void DateBox::finishEntry() {
     setValue(before_);
   // The text in full even when the date is the one already held.
   lineEdit()->setText(isNull() ? specialValueText() : textFromDateTime(dateTime()));
-  if (!ok && !parts_[0].isEmpty()) QApplication::beep();
+  if (!ok && !parts_[0].isEmpty()) showRefusal(this, QStringLiteral("日期不正确"));
 }
 
 QDate DateBox::typedDate() const {
   if (parts_[0].isEmpty()) return {};
-  const QDate d(parts_[0].toInt(), parts_[1].toInt(), parts_[2].toInt());
+  QString year = parts_[0], month = parts_[1], day = parts_[2];
+  if (plainDigits_ && digits_.size() == 6) {
+    year = digits_.left(2);
+    month = digits_.mid(2, 2);
+    day = digits_.mid(4, 2);
+  }
+  const bool shortYear = year.size() == 2 && (yearTyped_ || plainDigits_);
+  const QDate d(year.toInt() + (shortYear ? 2000 : 0), month.toInt(), day.toInt());
   const bool ok =
       d.isValid() && d >= minimumDate() && d <= maximumDate() && !(nullable_ && d == kNullDate);
   return ok ? d : QDate();
@@ -291,11 +326,13 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const QString typed = e->text();
-  if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128) {
+  if (isTypedDigit(e)) {
     if (!typing_) beginEntry();
     if (fresh_) parts_[part_].clear();
     fresh_ = false;
     parts_[part_] += typed;
+    digits_ += typed;
+    if (part_ == 0) yearTyped_ = true;
     const int lead = parts_[part_].at(0).digitValue();
     const bool full = parts_[part_].size() == kSectionDigits[part_] || (part_ == 1 && lead > 1) ||
                       (part_ == 2 && lead > 3);
@@ -307,11 +344,15 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
   }
   if (typing_ && isSeparator(typed)) {
     // A separator right after a section moved on by itself belongs to it.
+    plainDigits_ = false;
     if (!fresh_) nextPart();
     return;
   }
   if (typing_ && e->key() == Qt::Key_Backspace) {
-    if (!fresh_ && !parts_[part_].isEmpty()) parts_[part_].chop(1);
+    if (!fresh_ && !parts_[part_].isEmpty()) {
+      parts_[part_].chop(1);
+      digits_.chop(1);
+    }
     if (parts_[part_].isEmpty()) fresh_ = true;
     showEntry();
     return;
@@ -345,10 +386,69 @@ bool checkPeriod(QWidget* parent, DateBox* start, DateBox* end) {
   return false;
 }
 
-QTimeEdit* makeTimeBox(QWidget* parent) {
-  auto* t = new QTimeEdit(parent);
-  t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  return t;
+namespace {
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+}
+
+TimeBox::TimeBox(QWidget* parent) : QTimeEdit(parent) {
+  setDisplayFormat(kTimeFormat);
+}
+
+void TimeBox::keyPressEvent(QKeyEvent* e) {
+  QLineEdit* edit = lineEdit();
+  const QString text = edit->text();
+  const int from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  const auto colon = [&text](int i) { return i >= 0 && i < text.size() && text.at(i) == u':'; };
+  if (isTypedDigit(e)) {
+    const int at = colon(from) ? from + 1 : from;
+    if (at >= text.size()) return;  // typed past the seconds
+    overwrite(at, e->text().at(0), colon(at + 1) ? at + 2 : at + 1);
+    return;
+  }
+  if (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier) {
+    const int at = colon(from - 1) ? from - 2 : from - 1;
+    if (at >= 0) overwrite(at, u'0', at);
+    return;
+  }
+  finishEntry();
+  QTimeEdit::keyPressEvent(e);
+}
+
+void TimeBox::overwrite(int at, QChar digit, int next) {
+  if (!typing_) {
+    before_ = time();
+    typing_ = true;
+  }
+  QString text = lineEdit()->text();
+  text[at] = digit;
+  const QTime typed = QTime::fromString(text, kTimeFormat);
+  if (typed.isValid()) setTime(typed);
+  // The text as typed, also while it is no time: unheard and unchecked by
+  // the time edit, which would put its own sections back.
+  const QSignalBlocker quiet(lineEdit());
+  const QValidator* check = lineEdit()->validator();
+  lineEdit()->setValidator(nullptr);
+  lineEdit()->setText(text);
+  lineEdit()->setValidator(check);
+  lineEdit()->setCursorPosition(next);
+}
+
+void TimeBox::finishEntry() {
+  if (!typing_) return;
+  typing_ = false;
+  if (QTime::fromString(lineEdit()->text(), kTimeFormat).isValid()) return;
+  setTime(before_);
+  lineEdit()->setText(textFromDateTime(dateTime()));
+  showRefusal(this, QStringLiteral("时间不正确"));
+}
+
+void TimeBox::focusOutEvent(QFocusEvent* e) {
+  finishEntry();
+  QTimeEdit::focusOutEvent(e);
+}
+
+TimeBox* makeTimeBox(QWidget* parent) {
+  return new TimeBox(parent);
 }
 
 bool checkRequired(QWidget* parent, std::initializer_list<Required> fields) {

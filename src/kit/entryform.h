@@ -30,7 +30,9 @@ void makeDecimalBox(QLineEdit* box);
 
 // A money box: digits (11 at most before the point), one minus sign and
 // one "."; it holds whole cents, read from its text rounded half away from
-// zero, and shows two decimals once it is left.
+// zero, and shows two decimals once it is left. A click into it while it
+// shows 0.00 selects the whole text, as Tab does, so that what is typed
+// replaces it.
 class MoneyEdit : public QLineEdit {
   Q_OBJECT
 
@@ -45,12 +47,15 @@ class MoneyEdit : public QLineEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // A date box showing "yyyy-mm-dd" that may be empty where a column may be
 // null: Delete or Backspace empties it. Typed digits fill year, month and
 // day in that order, with or without separators, starting from today in
-// an empty box; a typed date that does not exist is refused.
+// an empty box; six digits without a separator are yymmdd, and a year of
+// two digits is one of 2000 to 2099. A typed date that does not exist is
+// refused with the tip "日期不正确" at the box.
 class DateBox : public QDateEdit {
   Q_OBJECT
 
@@ -76,12 +81,39 @@ class DateBox : public QDateEdit {
 
   bool nullable_;
   // The typing in progress: the digits of year, month and day, the part
-  // being typed, whether it has taken no digit yet, the value before.
+  // being typed, whether it has taken no digit yet, the value before; the
+  // digits as typed when they began at the year with no separator since.
   bool typing_ = false;
   QString parts_[3];
   int part_ = 0;
   bool fresh_ = true;
   QDate before_;
+  bool yearTyped_ = false;
+  bool plainDigits_ = false;
+  QString digits_;
+};
+
+// A time box "hh:mm:ss" typed over in place: a digit replaces the one at
+// the cursor (or at the start of the selection) and the cursor moves on
+// over the colons; Backspace puts a 0 left of the cursor. The time follows
+// while the text is a time; a text that is none when the box is left gives
+// back the time the box had before the typing, with the tip "时间不正确".
+class TimeBox : public QTimeEdit {
+  Q_OBJECT
+
+ public:
+  explicit TimeBox(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void overwrite(int at, QChar digit, int next);
+  void finishEntry();
+
+  bool typing_ = false;  // the text shown may not be a time yet
+  QTime before_;
 };
 
 // The period of two date boxes for a computation: false without a valid
@@ -90,7 +122,7 @@ class DateBox : public QDateEdit {
 bool checkPeriod(QWidget* parent, DateBox* start, DateBox* end);
 
 // A time box "hh:mm:ss".
-QTimeEdit* makeTimeBox(QWidget* parent);
+TimeBox* makeTimeBox(QWidget* parent);
 
 // One mandatory field: its caption, the widget to focus and its text.
 struct Required {

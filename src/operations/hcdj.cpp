@@ -80,6 +80,7 @@ void ThcdjForm::prepareAdd(CallerMode mode) {
 
 void ThcdjForm::prepareChange(const Record& row, CallerMode mode) {
   found_ = false;
+  storedReading_ = row.value(kReading).toLongLong();
   form().prepareChange(row, mode);
   // Plate and driver stay the return's own; the departure is the
   // dispatch's while it exists.
@@ -152,8 +153,10 @@ bool ThcdjForm::lookUp() {
 }
 
 // In the write's transaction: a new return needs its dispatch, and the
-// slip may have no other return; the distance is the readings' difference
-// and never negative.
+// slip may have no other return; the distance is the readings' difference.
+// A reading typed (for a new return, or changed from the one stored) is
+// never below the departure's; a stored one below it (kept by older files)
+// does not hold the rest of its row.
 bool ThcdjForm::check(Record& r) {
   if (form().adding()) {
     // The lookup checks for an earlier return itself.
@@ -167,7 +170,8 @@ bool ThcdjForm::check(Record& r) {
   if (found_) {
     const qint64 back = form().text(kReading).toLongLong();
     const qint64 left = form().text(kLeftReading).toLongLong();
-    if (back < left) {
+    const bool typed = form().adding() || back != storedReading_;
+    if (typed && back < left) {
       platform::errorBox(this, QStringLiteral("回车里程不能小于出车里程！"));
       form().field(kReading)->setFocus();
       return false;

@@ -33,4 +33,6 @@ class ThcdjForm : public DescribedWindow {
   AppContext& ctx_;
   // The dispatch found for this entry: its departure reading is known.
   bool found_ = false;
+  // The return reading of the row being changed, as stored.
+  qint64 storedReading_ = 0;
 };

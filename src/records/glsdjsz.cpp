@@ -44,15 +44,15 @@ const FormSpec& TglsdjszForm::description() {
 
 TglsdjszForm::TglsdjszForm(AppContext& ctx, QWidget* parent)
     : DescribedWindow(ctx, description(), parent), ctx_(ctx) {
-  form().setComputation(kDistance, [this] {
-    return form().text(kEnd).toLongLong() - form().text(kStart).toLongLong();
+  form().onChange({QStringLiteral("车牌号码"), QStringLiteral("登记日期")}, [this] {
+    deriveStartReading();
+    showDistance();
   });
-  form().onChange({QStringLiteral("车牌号码"), QStringLiteral("登记日期")},
-                  [this] { deriveStartReading(); });
   // A reading box left empty counts as 0.
   for (const QString& c : {kStart, kEnd})
     form().onLeave(c, [this, c] {
       if (form().text(c).isEmpty()) form().setValue(c, QStringLiteral("0"));
+      showDistance();
     });
   form().setCheck([this](Record& r) { return checkReadings(r); });
 }
@@ -71,6 +71,14 @@ void TglsdjszForm::deriveStartReading() {
                   {{QStringLiteral("cphm"), plate},
                    {QStringLiteral("djrq"), form().value(QStringLiteral("登记日期"))}});
   if (!latest.isNull()) form().setValue(kStart, QString::number(latest.toLongLong()));
+}
+
+// The distance of the two readings, once there is an end reading: a start
+// reading alone shows none.
+void TglsdjszForm::showDistance() {
+  if (form().text(kEnd).isEmpty()) return;
+  const qint64 distance = form().text(kEnd).toLongLong() - form().text(kStart).toLongLong();
+  form().setValue(kDistance, QString::number(distance));
 }
 
 // Empty readings become 0 and the distance is the one of the values

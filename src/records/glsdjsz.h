@@ -6,7 +6,8 @@
 #include "kit/describedwindow.h"
 
 // The mileage entry form: the start reading follows from the vehicle's
-// latest earlier registration, the distance from the two readings.
+// latest earlier registration, the distance from the two readings once a
+// reading box is left (not while a reading is typed).
 class TglsdjszForm : public DescribedWindow {
   Q_OBJECT
 
@@ -16,6 +17,7 @@ class TglsdjszForm : public DescribedWindow {
 
  private:
   void deriveStartReading();
+  void showDistance();
   bool checkReadings(Record& r);
 
   AppContext& ctx_;

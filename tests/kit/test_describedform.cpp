@@ -3,6 +3,7 @@
 // finds no single row, and what follows a save for each caller.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -430,6 +431,25 @@ TEST_F(FormPiecesTest, TheKindsAreBuiltFilledReadBackAndWritten) {
   form.prepareChange(storedRow(), CallerMode::Register);
   EXPECT_EQ(label->text(), QStringLiteral("京A1"));
   EXPECT_EQ(remark->toPlainText(), QStringLiteral("第一行\n第二行"));
+}
+
+// A label that shows a value is read out by its value; its caption is its
+// description.
+TEST_F(FormPiecesTest, ValueLabelsAreNamedByTheValueTheyShow) {
+  form.prepareAdd(CallerMode::Register);
+  form.setValue(QStringLiteral("车牌号码"), QStringLiteral("京A1"));
+  form.setValue(QStringLiteral("出车里程"), QStringLiteral("1200"));
+  const struct {
+    const char *column, *caption, *value;
+  } labels[] = {{"车牌号码", "车牌号码：", "京A1"}, {"出车里程", "出车里程：", "1200"}};
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.column);
+    QAccessibleInterface* a =
+        QAccessible::queryAccessibleInterface(form.field(QString::fromUtf8(l.column)));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(l.value));
+    EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(l.caption));
+  }
 }
 
 TEST_F(FormPiecesTest, HooksRunForTheUsersEditsOnly) {

@@ -8,12 +8,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "kit/entryform.h"
 #include "support/fixture.h"
 
 namespace {
+
+// A point in a line edit where a click puts the cursor at pos.
+QPoint clickFor(QLineEdit* e, int pos) {
+  for (int x = 0; x < e->width(); ++x)
+    if (e->cursorPositionAt(QPoint(x, e->height() / 2)) == pos) return {x, e->height() / 2};
+  return {e->width() - 1, e->height() / 2};
+}
 
 TEST(EntryForm, EnterMovesToTheNextEnabledFieldAndIsSwallowed) {
   QDialog d;
@@ -110,6 +119,55 @@ TEST(EntryForm, MoneyRoundsHalfAwayFromZeroToTwoDecimals) {
   }
 }
 
+// A click anywhere into a box showing the initial 0.00 selects it, so the
+// typed amount replaces it; Tab selects it as well. A click into a typed
+// amount places the cursor as in any edit box.
+TEST(EntryForm, MoneyBoxTakesTheAmountTypedAfterAClick) {
+  enum Entry { Tab, Left, Middle, RightEnd };
+  const struct {
+    const char* name;
+    Entry entry;
+    const char* held;
+    const char* keys;
+    const char* shown;
+  } cases[] = {{"left", Left, "0", "200", "200.00"},
+               {"middle", Middle, "0", "200", "200.00"},
+               {"right end", RightEnd, "0", "200", "200.00"},
+               {"tab", Tab, "0", "200", "200.00"},
+               {"tab into an amount", Tab, "150", "75", "75.00"},
+               {"end of an amount", RightEnd, "150", "5", "150.01"},
+               {"start of an amount", Left, "150", "1", "1150.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDialog d;
+    auto* other = new QLineEdit(&d);
+    auto* m = new MoneyEdit(&d);
+    m->setCents(money::parse(QString::fromUtf8(c.held)).value_or(0));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    other->setFocus();
+    const int y = m->height() / 2;
+    switch (c.entry) {
+      case Tab:
+        QTest::keyClick(other, Qt::Key_Tab);
+        break;
+      case Left:
+        QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(3, y));
+        break;
+      case Middle:
+        QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(m->width() / 2, y));
+        break;
+      case RightEnd:
+        QTest::mouseClick(m, Qt::LeftButton, {}, clickFor(m, int(m->text().size())));
+        break;
+    }
+    ASSERT_TRUE(m->hasFocus());
+    QTest::keyClicks(m, QString::fromUtf8(c.keys));
+    other->setFocus();
+    EXPECT_EQ(m->text(), QString::fromUtf8(c.shown));
+  }
+}
+
 TEST(EntryForm, NullableDateBoxEmptiesAndReportsNoDate) {
   platform::testing::Doubles doubles;
   DateBox box(true);
@@ -145,6 +203,13 @@ TEST(EntryForm, TypedDatesFillYearMonthAndDayInOrder) {
       {none, "2022/11/30", {2022, 11, 30}},
       {none, "2024-02-29", {2024, 2, 29}},
       {none, "2019", {2019, 12, 15}},
+      // Six digits are yymmdd; a year of two digits is one of this century.
+      {none, "261105", {2026, 11, 5}},
+      {{2001, 1, 1}, "261105", {2026, 11, 5}},
+      {none, "990101", {2099, 1, 1}},
+      {none, "26-11-05", {2026, 11, 5}},
+      {none, "26/3/9", {2026, 3, 9}},
+      {{2001, 1, 1}, "12.05.06", {2012, 5, 6}},
       {{2001, 1, 1}, "2022-03-09", {2022, 3, 9}},
       {{2001, 1, 1}, "19850612", {1985, 6, 12}},
       {{2001, 1, 1}, "2010-4", {2010, 4, 1}},
@@ -158,6 +223,8 @@ TEST(EntryForm, TypedDatesFillYearMonthAndDayInOrder) {
       {none, "0012-05-06", none},
       {{2001, 1, 1}, "20230229", {2001, 1, 1}},
       {{2001, 1, 1}, "2022-13-01", {2001, 1, 1}},
+      {{2001, 1, 1}, "261131", {2001, 1, 1}},
+      {{2001, 1, 1}, "26-02-29", {2001, 1, 1}},
   };
   for (const auto& k : cases) {
     for (bool nullable : {true, false}) {
@@ -181,6 +248,93 @@ TEST(EntryForm, TypedDatesFillYearMonthAndDayInOrder) {
       EXPECT_EQ(box->text().trimmed(), k.after.toString(QStringLiteral("yyyy-MM-dd")));
     }
   }
+}
+
+// A typed date that does not exist is refused where it is typed: a tip at
+// the box says so, and the box keeps the date it had.
+TEST(EntryForm, ARefusedDateIsShownAtTheBox) {
+  platform::testing::Doubles doubles;
+  // The tip at once, without fading in.
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+  const struct {
+    const char* keys;
+    bool leave;  // the typing ends by leaving the box, not by a full day
+    bool refused;
+  } cases[] = {{"20261131", false, true},
+               {"2026-13-01", false, true},
+               {"261131", true, true},
+               {"2026-11-30", false, false},
+               {"261105", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    QToolTip::hideText();
+    QDialog d;
+    auto* before = new QLineEdit(&d);
+    auto* box = new DateBox(false, &d);
+    auto* after = new QLineEdit(&d);
+    box->setValue(QDate(2001, 1, 1));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();  // the window's activation, which hides any tip
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.keys));
+    if (c.leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QStringLiteral("日期不正确"), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(box->value(), QDate(2001, 1, 1));
+    }
+    after->setFocus();
+    EXPECT_EQ(box->value() == QDate(2001, 1, 1), c.refused);
+  }
+  QToolTip::hideText();
+}
+
+// A time box is typed over in place from where it is clicked, as the mask
+// "!99:99:99" does: the colons are stepped over, a time that does not
+// exist is given up when the box is left. Tab selects the hours.
+TEST(EntryForm, TimeBoxIsTypedOverWhereItIsClicked) {
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+  const struct {
+    int at;  // the cursor position clicked, -1 for Tab
+    const char* keys;
+    QTime after;
+    bool refused;
+  } cases[] = {{0, "143000", {14, 30, 0}, false}, {-1, "143000", {14, 30, 0}, false},
+               {1, "4", {14, 20, 30}, false},     {2, "45", {10, 45, 30}, false},
+               {3, "4500", {10, 45, 0}, false},   {6, "5", {10, 20, 50}, false},
+               {8, "1", {10, 20, 30}, false},     {0, "2", {20, 20, 30}, false},
+               {0, "25", {10, 20, 30}, true},     {0, "1430009", {14, 30, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + " " + c.keys);
+    QToolTip::hideText();
+    QDialog d;
+    auto* before = new QLineEdit(&d);
+    QTimeEdit* box = makeTimeBox(&d);
+    auto* after = new QLineEdit(&d);
+    box->setTime(QTime(10, 20, 30));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();  // the window's activation, which hides any tip
+    before->setFocus();
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    if (c.at < 0)
+      QTest::keyClick(before, Qt::Key_Tab);
+    else
+      QTest::mouseClick(edit, Qt::LeftButton, {}, clickFor(edit, c.at));
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.keys));
+    after->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->time(), c.after);
+    EXPECT_EQ(box->text(), c.after.toString(QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QStringLiteral("时间不正确"), c.refused);
+  }
+  QToolTip::hideText();
 }
 
 // A click into the day of a filled box types the day only; Escape gives the

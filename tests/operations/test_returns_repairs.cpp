@@ -2,6 +2,7 @@
 // through the real windows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -235,6 +236,77 @@ TEST_F(ReturnTest, ChangingKeepsTheStoredDistanceWhenTheDispatchIsGone) {
   EXPECT_EQ(rs.at(0, 5), QStringLiteral("无出车单"));
   EXPECT_EQ(rs.at(2, 4), qint64(300));
   EXPECT_EQ(rs.at(2, 5), QStringLiteral("第二次"));
+}
+
+// A stored return reading below the departure's (kept by older files) does
+// not hold the row: only a reading typed anew is checked against the
+// departure.
+TEST_F(ReturnTest, AStoredReadingBelowTheDepartureIsCheckedOnlyWhenTyped) {
+  const struct {
+    const char *name, *reading, *place;
+    bool saved;
+    qint64 distance;
+  } cases[] = {{"place only", nullptr, "车库", true, -300},
+               {"same reading typed", "500", "院内", true, -300},
+               {"lower reading", "600", "车库", false, 0},
+               {"reading above", "900", "车库", true, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.exec(QStringLiteral("delete from [回车登记]"));
+    addStoredReturn("P800", 500, -300);
+    app.doubles.messages.clear();
+    inRegister(reg(), [&] {
+      ASSERT_EQ(shownRows(reg()), 1);
+      whileShown([&] {
+        EXPECT_EQ(shown("出车里程"), QStringLiteral("800"));
+        if (c.reading) {
+          edit(box("回车里程"))->setFocus();
+          edit(box("回车里程"))->selectAll();
+          QTest::keyClicks(box("回车里程"), QString::fromLatin1(c.reading));
+        }
+        edit(box("停放位置"))->setText(QString::fromUtf8(c.place));
+        click(form()->saveButton());
+        EXPECT_EQ(form()->isVisible(), !c.saved);
+        if (c.saved) return;
+        EXPECT_EQ(lastMessage(), QStringLiteral("回车里程不能小于出车里程！"));
+        EXPECT_TRUE(box("回车里程")->hasFocus());
+        click(form()->findChild<QPushButton*>(QStringLiteral("取消")));
+      });
+      click(reg()->button(QStringLiteral("修改")));
+    });
+    const auto rs =
+        app.rows(QStringLiteral("select [回车里程],[本次行程],[停放位置] from [回车登记]"));
+    ASSERT_EQ(rs.rowCount(), 1);
+    if (!c.saved) {
+      EXPECT_EQ(rs.at(0, 0), qint64(500));
+      EXPECT_TRUE(rs.at(0, 2).isNull());
+      continue;
+    }
+    EXPECT_TRUE(app.doubles.messages.shown.isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(rs.at(0, 1), c.distance);
+    EXPECT_EQ(rs.at(0, 2), QString::fromUtf8(c.place));
+  }
+}
+
+// The four labels of the dispatch are read out by what they show.
+TEST_F(ReturnTest, TheDispatchLabelsAreReadOutByTheirValues) {
+  addReturn([&] {
+    typeAndLeave("派车单号", "P800");
+    const struct {
+      const char *column, *caption, *value;
+    } labels[] = {{"车牌号码", "车牌号码：", "京A1"},
+                  {"驾驶员", "驾 驶 员：", "张三"},
+                  {"出车时间", "出车时间：", "2026-12-10"},
+                  {"出车里程", "出车里程：", "800"}};
+    for (const auto& l : labels) {
+      SCOPED_TRACE(l.column);
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box(l.column));
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(l.value));
+      EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(l.caption));
+    }
+    click(form()->findChild<QPushButton*>(QStringLiteral("取消")));
+  });
 }
 
 // A write the engine refuses keeps the form open and the register's rows.

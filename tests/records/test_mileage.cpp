@@ -86,6 +86,43 @@ TEST_F(MileageTest, TheStartReadingFollowsTheLatestRegistrationOnOrBeforeTheDate
   }
 }
 
+// A new registration starts with empty readings; the distance is shown
+// when a reading box is left, and after the start reading is derived once
+// an end reading is there, never while a reading is typed.
+TEST_F(MileageTest, TheDistanceIsShownWhenAReadingIsLeft) {
+  registration("2026-12-01", "京A1", 800, 1200);
+  inRegister([&] {
+    inForm("增加登记", [&] {
+      for (const char* c : {"月初里程数", "月末里程数", "本月里程"})
+        EXPECT_EQ(box(c)->text(), QString()) << c;
+      choose("京A1");
+      EXPECT_EQ(box("月初里程数")->text(), QStringLiteral("1200"));
+      EXPECT_EQ(box("本月里程")->text(), QString());
+      box("月初里程数")->setFocus();
+      QTest::keyClick(box("月初里程数"), Qt::Key_Return);  // on to the end reading
+      EXPECT_TRUE(box("月末里程数")->hasFocus());
+      EXPECT_EQ(box("本月里程")->text(), QString());
+      QTest::keyClicks(box("月末里程数"), QStringLiteral("1500"));
+      EXPECT_EQ(box("本月里程")->text(), QString());  // not while typing
+      QTest::keyClick(box("月末里程数"), Qt::Key_Return);
+      EXPECT_EQ(box("本月里程")->text(), QStringLiteral("300"));
+      date()->setDate(QDate(2026, 11, 30));  // before the registration: from 0
+      EXPECT_EQ(box("月初里程数")->text(), QStringLiteral("0"));
+      EXPECT_EQ(box("本月里程")->text(), QStringLiteral("1500"));
+      box("月初里程数")->setFocus();
+      box("月初里程数")->clear();
+      box("月末里程数")->setFocus();
+      EXPECT_EQ(box("月初里程数")->text(), QStringLiteral("0"));  // left empty: 0
+      box("月末里程数")->clear();
+      box("月初里程数")->setFocus();
+      EXPECT_EQ(box("月末里程数")->text(), QStringLiteral("0"));
+      EXPECT_EQ(box("本月里程")->text(), QStringLiteral("0"));
+      clickSave();
+    });
+  });
+  EXPECT_EQ(app.count(QStringLiteral("公里数登记")), 2);
+}
+
 TEST_F(MileageTest, SavingChecksTheReadingsAndWritesTheDistance) {
   const struct {
     const char* start;

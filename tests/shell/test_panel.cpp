@@ -3,6 +3,7 @@
 // reminders, the buttons and the vehicle saved from its entry form.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,34 @@ TEST_F(PanelTest, EnterFindsTheVehicleAsTypedAndKeepsTheShownOneOnAnUnknownPlate
   // A null purchase date shows empty.
   enter(QStringLiteral("沪B2"));
   EXPECT_EQ(value("购入日期"), QString());
+}
+
+// Each shown value is read out as the value, its caption as its
+// description.
+TEST_F(PanelTest, TheValuesAreReadOutByWhatTheyShow) {
+  enter(QStringLiteral("京A1"));
+  const struct {
+    const char *column, *caption, *shown;
+  } samples[] = {{"车牌号码", "车牌号码：", "京A1"},
+                 {"驾驶员", "驾驶人员：", "张三"},
+                 {"座位数", "座 位 数：", "5"},
+                 {"备注", "备    注：", "常用"}};
+  for (const auto& d : samples) {
+    SCOPED_TRACE(d.column);
+    QAccessibleInterface* a =
+        QAccessible::queryAccessibleInterface(panel()->value(QString::fromUtf8(d.column)));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(d.shown));
+    EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(d.caption));
+  }
+  int values = 0;
+  for (QLabel* l : panel()->findChildren<QLabel*>()) {
+    if (l->objectName().isEmpty() || panel()->value(l->objectName()) != l) continue;
+    ++values;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), l->text())
+        << l->objectName().toStdString();
+  }
+  EXPECT_EQ(values, 15);
 }
 
 TEST_F(PanelTest, EnterPassesTheGateOfBrowsing) {
