@@ -336,6 +336,9 @@ void PrintTo(const Candidate& c, std::ostream* os) {
 
 const char* const kNotAFile = "还原失败：所选的还原文件不存在或不是文件，当前数据未作任何改动。";
 const char* const kNotABackup = "还原失败：所选文件不是有效的数据备份，当前数据未作任何改动。";
+// The program's version is 2.
+const char* const kNewerBackup =
+    "还原失败：数据文件的版本（3）比本程序（2）新，请使用新版程序。当前数据未作任何改动。";
 
 class Candidates : public DataFiles, public ::testing::WithParamInterface<Candidate> {};
 
@@ -461,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QString::number(logic::kSchemaVersion + 1));
               return p;
             },
-            kNotABackup},
+            kNewerBackup},
         Candidate{
             "leftover copy of an interrupted restore",
             [](const QString&, const QString& d, const QString& k, const QString&) -> QString {
