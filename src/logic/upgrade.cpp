@@ -91,7 +91,7 @@ void writeCheckedCopy(engine::Connection& c, const QString& copy, const QString&
     QFile::remove(temp);
     DataFileCheck check = dataFileProblem(e);
     check.detail =
-        q(cannot).arg(QDir::toNativeSeparators(copy)) + QStringLiteral("：") + e.message();
+        q(cannot).arg(QDir::toNativeSeparators(copy)) + QStringLiteral("：") + e.engineText();
     throw UpgradeFailure(check);
   }
   try {
