@@ -26,8 +26,8 @@ ColumnDef c(const char* name, const QString& type) {
 
 TableDef table(const QString& name, std::vector<ColumnDef> columns,
                std::vector<IndexDef> indexes = {}, int vehicleOrder = 0,
-               std::vector<CatalogueEntry> functions = {}) {
-  return {name, std::move(columns), std::move(indexes), vehicleOrder, std::move(functions), 1};
+               std::vector<CatalogueEntry> functions = {}, int since = 1) {
+  return {name, std::move(columns), std::move(indexes), vehicleOrder, std::move(functions), since};
 }
 
 CatalogueEntry fn(const char* category, const char* function, int since = 1) {
