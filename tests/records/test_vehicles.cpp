@@ -207,14 +207,18 @@ TEST_F(VehicleTest, SearchCoversTheTenColumnsLiterally) {
 
 class VehicleDeleteTest : public VehicleTest {
  protected:
+  // The declared tables other than the archive whose rows name a plate.
+  static QStringList tablesWithPlates() {
+    QStringList out;
+    for (const auto& t : logic::schemaTables())
+      if (t.name != QStringLiteral("车辆档案") && t.column(QStringLiteral("车牌号码")))
+        out << t.name;
+    return out;
+  }
   // One row of plate in every table that refers to vehicles.
   void rowsEverywhere(const QString& plate) {
-    for (const QString& t : logic::movementTables())
+    for (const QString& t : tablesWithPlates())
       app.exec(QStringLiteral("insert into [") + t + QStringLiteral("] ([车牌号码]) values(:p)"),
-               {{QStringLiteral("p"), plate}});
-    for (const char* t : {"车辆预警", "每日提醒", "车辆今日提醒", "费用合计"})
-      app.exec(QStringLiteral("insert into [") + QString::fromUtf8(t) +
-                   QStringLiteral("] ([车牌号码]) values(:p)"),
                {{QStringLiteral("p"), plate}});
   }
   qint64 rowsOf(const QString& table, const QString& plate) {
@@ -242,12 +246,14 @@ TEST_F(VehicleDeleteTest, RemovesTheSeventeenTablesRowsAndKeepsWarnings) {
   EXPECT_EQ(
       app.doubles.messages.shown.first().text,
       QStringLiteral("此车辆的出车记录、维修记录、规费记录等所有信息将全部删除！确定删除吗？"));
-  for (const QString& t : logic::movementTables()) {
-    EXPECT_EQ(rowsOf(t, QStringLiteral("京A1")), 0) << t.toStdString();
+  // Every table declared a vehicle's loses the plate's rows; the others
+  // (warnings, reminders, totals) keep them.
+  for (const QString& t : tablesWithPlates()) {
+    const bool owned = logic::tableDef(t).belongsToVehicle();
+    EXPECT_EQ(rowsOf(t, QStringLiteral("京A1")), owned ? 0 : 1) << t.toStdString();
     EXPECT_EQ(rowsOf(t, QStringLiteral("京A2")), 1) << t.toStdString();
   }
-  for (const char* t : {"车辆预警", "每日提醒", "车辆今日提醒", "费用合计"})
-    EXPECT_EQ(rowsOf(QString::fromUtf8(t), QStringLiteral("京A1")), 1) << t;
+  EXPECT_EQ(logic::movementTables().size(), 17);
   EXPECT_EQ(rowsOf(QStringLiteral("车辆档案"), QStringLiteral("京A1")), 0);
 }
 
