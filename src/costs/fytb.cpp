@@ -214,6 +214,7 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   plates_ = new QComboBox(row);
   plates_->setObjectName(QStringLiteral("车牌号码"));
   plates_->setMinimumWidth(120);
+  searchAsTyped(plates_);
   compute_ = new QPushButton(QStringLiteral("统计"), row);
   compute_->setObjectName(QStringLiteral("统计"));
   compute_->setAutoDefault(false);

@@ -120,6 +120,7 @@ void RegisterWindow::buildQueryRow() {
     plates_ = new QComboBox(queryRow_);
     plates_->setObjectName(QStringLiteral("车牌号码"));
     plates_->setMinimumWidth(110);
+    searchAsTyped(plates_);
     l3->setBuddy(plates_);
     lists_.clear();
     QList<QWidget*> listWidgets;
