@@ -38,6 +38,21 @@ RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, Q
       if (dataset().isOpen() && !dataset().isEmpty()) modifyRecord();
     });
   });
+  orderTabs();
+}
+
+void RegisterWindow::orderTabs() {
+  // As the eye reads the window: the query row left to right, the tool
+  // bar's buttons, then the grid.
+  QList<QWidget*> chain;
+  if (queryRow_)
+    for (int i = 0; i < queryRow_->layout()->count(); ++i)
+      if (QWidget* w = queryRow_->layout()->itemAt(i)->widget())
+        if (w->focusPolicy() & Qt::TabFocus) chain << w;
+  for (QToolButton* b : std::as_const(buttons_)) chain << b;
+  for (QToolButton* b : std::as_const(extraButtons_)) chain << b;
+  if (grid_) chain << grid_;
+  for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void RegisterWindow::buildToolBar() {
@@ -105,6 +120,7 @@ void RegisterWindow::buildQueryRow() {
     plates_ = new QComboBox(queryRow_);
     plates_->setObjectName(QStringLiteral("车牌号码"));
     plates_->setMinimumWidth(110);
+    searchAsTyped(plates_);
     l3->setBuddy(plates_);
     lists_.clear();
     QList<QWidget*> listWidgets;
@@ -160,6 +176,7 @@ void RegisterWindow::describe(const RegisterDescriptor& descriptor) {
   plates_ = nullptr;
   search_ = nullptr;
   buildQueryRow();
+  orderTabs();
 }
 
 void RegisterWindow::fillQueryLists() {

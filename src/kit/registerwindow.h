@@ -147,6 +147,7 @@ class RegisterWindow : public QDialog {
   void buildQueryRow();
   void fillQueryLists();
   void buildExtraButtons();
+  void orderTabs();
   void describe(const RegisterDescriptor& descriptor);
   engine::Filter dateRangeFilter(const QString& d1, const QString& d2) const;
 
