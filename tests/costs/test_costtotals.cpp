@@ -17,6 +17,7 @@
 #include "kit/ysgc.h"
 #include "reports/render/renderer.h"
 #include "reports/render/rows.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -180,6 +181,42 @@ TEST_F(CostTotalsTest, ThePrintedTotalsNameTheComputedPeriodAndAddTheColumns) {
   EXPECT_EQ(sums[2], QStringLiteral("60.00"));
   EXPECT_EQ(sums[11], QStringLiteral("160.75"));
   EXPECT_EQ(sums[12], reports::kHyphens);
+}
+
+// Figures as large as a fleet's yearly totals print whole in the 14.6 mm
+// columns, every digit of the 合计 row and of each vehicle's row.
+TEST_F(CostTotalsTest, ThePrintedTotalsCutNoFigure) {
+  cost("维修费用", "合计", "2026-12-02", "京A1", 1000000000.00);
+  cost("维修费用", "合计", "2026-12-02", "沪B2", 132940358.66);
+  fuel("2026-12-03", "京A1", 227452660.49, 12);
+  cost("洗车费用", "合计金额", "2026-12-04", "粤C3", 174757033.25);
+  costs::rebuildCostTotals(app.dm.mainADOC, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  app.dm.ADODS_fyhj.open();
+  const reports::RenderedReport r = app.windows().fyhjreport->render(app.dm.ADODS_fyhj);
+  app.dm.ADODS_fyhj.close();
+  ASSERT_EQ(r.pages.size(), 1u);
+  const reports::Page& page = r.pages.front();
+  EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+  std::vector<const reports::PageItem*> headings;
+  double sumTop = -1;
+  for (const auto& item : page.items) {
+    if (item.role == reports::PageItem::Role::Heading) headings.push_back(&item);
+    if (item.role == reports::PageItem::Role::Summary) sumTop = item.rect.top();
+  }
+  ASSERT_EQ(headings.size(), 13u);
+  auto printed = [&](size_t column, double top) {
+    const QRectF cell(headings[column]->rect.left(), top, headings[column]->rect.width(), 6.6);
+    EXPECT_NEAR(cell.width(), column == 0 || column == 12 ? 18.5 : 14.6, 1e-9);
+    return testsupport::printedIn(page, cell).toStdString();
+  };
+  EXPECT_EQ(printed(1, sumTop), "1132940358.66");
+  EXPECT_EQ(printed(2, sumTop), "227452660.49");
+  EXPECT_EQ(printed(3, sumTop), "174757033.25");
+  EXPECT_EQ(printed(11, sumTop), "1535150052.40");
+  const double firstRow = headings[0]->rect.bottom();
+  EXPECT_EQ(printed(1, firstRow), "1000000000.00");
+  EXPECT_EQ(printed(11, firstRow), "1227452660.49");
+  EXPECT_EQ(printed(1, firstRow + 6.6), "132940358.66");
 }
 
 }  // namespace

@@ -742,7 +742,7 @@ TEST(ReportRender, FiguresTooWideForTheirCellsShrinkAndWrapButNeverCut) {
   const reports::RenderedReport r = reports::render(l, rows);
   ASSERT_EQ(r.pages.size(), 1u);
   const reports::Page& page = r.pages[0];
-  EXPECT_EQ(testsupport::figuresNotFitting(r), QStringList());
+  EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
   const auto headings = itemsOf(page, Role::Heading);
   ASSERT_EQ(headings.size(), 2u);
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -798,7 +798,7 @@ TEST(ReportRender, FiguresTooWideForTheirCellsShrinkAndWrapButNeverCut) {
   reports::PlainRows absurd({QStringLiteral("名称"), QStringLiteral("金额")}, {T::Text, T::Money});
   absurd.addRow({QString(), 1e30});
   const reports::RenderedReport a = reports::render(l, absurd);
-  EXPECT_EQ(testsupport::figuresNotFitting(a), QStringList());
+  EXPECT_EQ(testsupport::figuresNotFitting(a).join(u'\n').toStdString(), "");
   EXPECT_EQ(testsupport::printedIn(a.pages[0], QRectF(headings[1]->rect.left(),
                                                       headings[1]->rect.bottom(), 14.6, 6.6)),
             QStringLiteral("1000000000000000019884624838656.00"));
