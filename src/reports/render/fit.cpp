@@ -97,8 +97,9 @@ double lineHeightMm(const QFont& font) {
 }
 
 bool isFigure(const QString& text) {
-  static const QRegularExpression figure(QStringLiteral("^(?:[^0-9]*[：:]\\s*)?-?[0-9]+(?:\\.[0-9]+)?$"),
-                                         QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression figure(
+      QStringLiteral("^(?:[^0-9]*[：:]\\s*)?-?[0-9]+(?:\\.[0-9]+)?$"),
+      QRegularExpression::DotMatchesEverythingOption);
   return !text.isEmpty() && figure.match(text).hasMatch();
 }
 
