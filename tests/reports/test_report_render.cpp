@@ -712,6 +712,28 @@ TEST(ReportRender, TextALittleTooLongIsNarrowedAndALongOneCut) {
   }
 }
 
+TEST(ReportRender, FiguresAreNumbersAloneOrAfterACaption) {
+  const struct {
+    const char* text;
+    bool figure;
+  } cases[] = {{"1132940358.66", true},
+               {"-3.20", true},
+               {"88", true},
+               {"里程合计：1250", true},
+               {"合计: -0.50", true},
+               {"", false},
+               {"2026-12-10", false},
+               {"08:30:00", false},
+               {"京A12345", false},
+               {"12.", false},
+               {".5", false},
+               {"第3次", false},
+               {"1-2", false},
+               {"LFV2A21K123456789", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(reports::isFigure(QString::fromUtf8(c.text)), c.figure) << c.text;
+}
+
 // A figure too wide for its cell is never cut: a smaller face, then two
 // lines (and, for absurd lengths, more in a face that fits), every digit
 // printed inside the cell; texts that are no figures keep their face.

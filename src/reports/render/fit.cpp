@@ -1,7 +1,6 @@
 #include "reports/render/fit.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -97,10 +96,24 @@ double lineHeightMm(const QFont& font) {
 }
 
 bool isFigure(const QString& text) {
-  static const QRegularExpression figure(
-      QStringLiteral("^(?:[^0-9]*[：:]\\s*)?-?[0-9]+(?:\\.[0-9]+)?$"),
-      QRegularExpression::DotMatchesEverythingOption);
-  return !text.isEmpty() && figure.match(text).hasMatch();
+  // Read from the end: digits, optionally a point and digits before it, an
+  // optional minus sign; then nothing, or a caption ending in a colon.
+  auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  qsizetype i = text.size();
+  const qsizetype end = i;
+  while (i > 0 && digit(text[i - 1])) --i;
+  if (i == end) return false;
+  if (i > 0 && text[i - 1] == u'.') {
+    const qsizetype point = --i;
+    while (i > 0 && digit(text[i - 1])) --i;
+    if (i == point) return false;
+  }
+  if (i > 0 && text[i - 1] == u'-') --i;
+  if (i == 0) return true;
+  qsizetype c = i;
+  while (c > 0 && text[c - 1].isSpace()) --c;
+  if (c == 0 || (text[c - 1] != u'：' && text[c - 1] != u':')) return false;
+  return std::none_of(text.begin(), text.begin() + c, digit);
 }
 
 std::vector<FittedLine> fitFigure(const QString& text, const QFont& font, const QRectF& rect) {
@@ -142,8 +155,11 @@ std::vector<FittedLine> fitFigure(const QString& text, const QFont& font, const 
 }
 
 bool FigureFitter::needsFitting(const QString& text, const QFont& font, double cellWidthMm) {
-  if (text.isEmpty()) return false;
+  // Most cell texts are short, or no figures: told by their length and
+  // their last character (no character is much wider than an em).
+  if (text.isEmpty() || !text.back().isDigit()) return false;
   const double room = roomIn(cellWidthMm);
+  if (double(text.size()) * emMm(font) * 1.1 <= room) return false;
   const bool plain =
       std::all_of(text.begin(), text.end(), [](QChar c) { return kFigureCharacters.contains(c); });
   if (plain) {
