@@ -16,9 +16,7 @@ QString plateKey(const QString& plate) {
 }
 
 void add(VehicleTotals& to, const VehicleTotals& v) {
-  for (size_t i = 0; i < to.costs.size(); ++i) to.costs[i] += v.costs[i];
-  to.fuelMicrolitres += v.fuelMicrolitres;
-  to.mileage += v.mileage;
+  to.add(v);
 }
 
 }  // namespace
@@ -51,8 +49,9 @@ QString costPerKm(const VehicleTotals& v) {
   // Hundredths of a yuan per km = cents / km, rounded on the remainder.
   const money::Cents total = v.total();
   const bool negative = (total < 0) != (v.mileage < 0);
-  const quint64 n = quint64(total < 0 ? -total : total);
-  const quint64 d = quint64(v.mileage < 0 ? -v.mileage : v.mileage);
+  const auto magnitude = [](qint64 x) { return x < 0 ? 0 - quint64(x) : quint64(x); };
+  const quint64 n = magnitude(total);
+  const quint64 d = magnitude(v.mileage);
   quint64 hundredths = n / d;
   if ((n % d) >= d - n % d) ++hundredths;
   const QString text = money::format(money::Cents(hundredths));

@@ -19,6 +19,7 @@
 #include "kit/listreport.h"
 #include "kit/registericons.h"
 #include "platform/inputmethods.h"
+#include "platform/services.h"
 #include "platform/windowframe.h"
 
 namespace {
@@ -298,13 +299,27 @@ void RegisterWindow::addRecord() {
   desc_.entryForm->showForm();
 }
 
+bool RegisterWindow::keyIsSet(const QString& refusal) {
+  const engine::Dataset& ds = dataset();
+  const QString key = ds.valueKey();
+  if (key.isEmpty()) return true;
+  const engine::Value v = ds.field(key);
+  if (!v.isNull() && v.isValid()) return true;
+  // A row of an older or foreign file without its key: the file holds it,
+  // but no change or delete can address it. The grid keeps it.
+  platform::errorBox(this, key + refusal);
+  return false;
+}
+
 void RegisterWindow::modifyRecord() {
   if (!desc_.entryForm) return;
+  if (!keyIsSet(QStringLiteral("为空的记录不能修改，请用数据恢复或数据清理处理"))) return;
   desc_.entryForm->prepareChange(currentRecord(dataset()), CallerMode::Register);
   desc_.entryForm->showForm();
 }
 
 void RegisterWindow::deleteRecord() {
+  if (!keyIsSet(QStringLiteral("为空的记录不能删除，请用数据恢复或数据清理处理"))) return;
   if (!desc_.deleteQuestion.isEmpty() && !platform::questionBox(this, desc_.deleteQuestion)) return;
   if (desc_.deleteRow)
     desc_.deleteRow(ctx_.dm, dataset());

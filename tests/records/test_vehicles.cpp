@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "engine/error.h"
 #include "kit/jbxxszs.h"
 #include "kit/photo.h"
 #include "kit/photopane.h"
@@ -274,6 +275,34 @@ TEST_F(VehicleDeleteTest, FailureHalfwayLeavesEveryTableIntact) {
   for (const QString& t : logic::movementTables())
     EXPECT_EQ(rowsOf(t, QStringLiteral("京A1")), 1) << t.toStdString();
   EXPECT_EQ(rowsOf(QStringLiteral("车辆档案"), QStringLiteral("京A1")), 1);
+}
+
+// A vehicle of an older file without a plate can be addressed by neither
+// change nor delete: each says so, and the grid and the file keep it.
+TEST_F(VehicleDeleteTest, ANullPlateIsRefusedByChangeAndDeleteAndStaysListed) {
+  addVehicle(QStringLiteral("京A1"));
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码],[备注]) values(null,'无牌')"));
+  const QString noChange = QStringLiteral("车牌号码为空的记录不能修改，请用数据恢复或数据清理处理");
+  const QString noDelete = QStringLiteral("车牌号码为空的记录不能删除，请用数据恢复或数据清理处理");
+  inRegister([&] {
+    const QStringList listed = gridPlates();
+    ASSERT_EQ(listed.size(), 2);
+    reg()->grid()->selectRow(int(listed.indexOf(QString())));
+    ASSERT_TRUE(reg()->dataset().field(QStringLiteral("车牌号码")).isNull());
+    const int formsBefore = int(app.doubles.modal.shownDialogs.size());
+    click(reg()->button(QStringLiteral("修改")));
+    emit reg()->grid()->rowActivated();
+    click(reg()->button(QStringLiteral("删除")));
+    EXPECT_EQ(app.doubles.messages.texts(), (QStringList{noChange, noChange, noDelete}));
+    for (const auto& box : app.doubles.messages.shown) EXPECT_EQ(box.icon, platform::Icon::Error);
+    EXPECT_EQ(int(app.doubles.modal.shownDialogs.size()), formsBefore);
+    EXPECT_EQ(gridPlates(), listed);
+    EXPECT_TRUE(reg()->dataset().field(QStringLiteral("车牌号码")).isNull());
+    // Underneath, the dataset refuses such a row too, and keeps it.
+    EXPECT_THROW(reg()->dataset().deleteCurrent(), engine::EngineError);
+    EXPECT_EQ(gridPlates(), listed);
+  });
+  EXPECT_EQ(app.rows(QStringLiteral("select count(*) from [车辆档案]")).at(0, 0).toLongLong(), 2);
 }
 
 TEST_F(VehicleTest, LookupCloseRefreshesOnlyTheCallingListAndTitleBarCloseNothing) {
