@@ -197,7 +197,7 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
                                     {QStringLiteral("保存图片"), QStringLiteral("打印"),
                                      QStringLiteral("导出"), QStringLiteral("退出")},
                                     &buttons_,
-                                    {tileIcon(QStringLiteral("▣"), QColor(46, 125, 50))}));
+                                    {toolButtonPicture(QStringLiteral("save-picture"))}));
 
   auto* row = new QWidget(this);
   row->setFixedHeight(40);
