@@ -570,6 +570,38 @@ TEST_F(DataFiles, FailedCompactionLeavesTheDataFileAndReopensOnIt) {
   EXPECT_TRUE(lockedByUs());
 }
 
+// --- the lock while the data file is replaced ------------------------
+
+// A second program opens the data file just before the running one's
+// restore or compaction renames the new file over it, and takes its lock
+// just after: it is refused, and the running program holds the lock on
+// the file it is connected to.
+TEST_F(DataFiles, ASecondProgramLockingAcrossAReplacementIsRefused) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "restore" : "compaction");
+    open();
+    bool ran = false;
+    logic::Outcome done;
+    logic::setLockHook([&] {
+      if (ran) return;  // the command's own lock on its new file
+      ran = true;
+      done = restore ? logic::restoreFrom(live, lock, dataFile(), backup, key())
+                     : logic::compactDataFile(live, lock, dataFile(), key());
+    });
+    DataFileLock second(dataFile());
+    const logic::DataFileCheck check = second.take();
+    logic::setLockHook({});
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(done.ok) << done.message.toStdString() << done.detail.toStdString();
+    EXPECT_EQ(check.problem, logic::DataFileProblem::InUse);
+    EXPECT_FALSE(second.isTaken());
+    EXPECT_TRUE(lockedByUs());
+    close();
+  }
+}
+
 // --- cleanup ----------------------------------------------------------
 
 class Cleanup : public DataFiles {
