@@ -179,19 +179,30 @@ QString textOf(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
-// Puts the checked, synced copy in the place of the data file, with the
-// connection closed meanwhile; returns an empty text when it is connected
-// on the new file. Otherwise the data file is the old one again and the
-// connection is reopened on it where that can be done; the text says why.
+// The file a restore or a compaction replaces: a symbolic link as the
+// data file is resolved once, so that the new file is written beside the
+// file the link points to and renamed over that file, and the link stays.
+QString replacedFile(const QString& dataFile) {
+  const QFileInfo fi(dataFile);
+  const QString target = fi.isSymLink() ? fi.canonicalFilePath() : QString();
+  return target.isEmpty() ? dataFile : target;
+}
+
+// Puts the checked, synced copy in the place of target (the data file or
+// the file its link points to), with the connection closed meanwhile;
+// returns an empty text when it is connected on the new file. Otherwise
+// the data file is the old one again and the connection is reopened on it
+// where that can be done; the text says why.
 QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>& lock,
-                        const QString& dataFile, const QString& copy, const QString& key) {
-  const QString old = oldFileBeside(dataFile);
+                        const QString& dataFile, const QString& target, const QString& copy,
+                        const QString& key) {
+  const QString old = oldFileBeside(target);
   auto newLock = std::make_unique<DataFileLock>(copy);
   bool renamed = false;
   try {
     // The new file gets the data file's permissions.
     struct stat st {};
-    if (::stat(QFile::encodeName(dataFile).constData(), &st) != 0 ||
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0 ||
         ::chmod(QFile::encodeName(copy).constData(), st.st_mode & 07777) != 0)
       failErrno(QStringLiteral("不能设置权限"), copy, errno);
     const DataFileCheck taken = newLock->take();
@@ -199,13 +210,13 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
     step("locked");
     live.disconnect();
     step("disconnected");
-    noJournalBeside(dataFile);
-    keepOld(dataFile, old);
+    noJournalBeside(target);
+    keepOld(target, old);
     step("kept");
-    renameFile(copy, dataFile);
+    renameFile(copy, target);
     renamed = true;
     step("renamed");
-    syncFolderOf(dataFile);
+    syncFolderOf(target);
     step("synced");
     live.connect(dataFile, key);
     step("connected");
@@ -215,8 +226,8 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
     QString back;
     try {
       if (renamed) {
-        renameFile(old, dataFile);
-        syncFolderOf(dataFile);
+        renameFile(old, target);
+        syncFolderOf(target);
       } else {
         removeFile(copy);
         removeFile(old);
@@ -235,7 +246,7 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
   newLock.reset();
   try {
     removeFile(old);
-    syncFolderOf(dataFile);
+    syncFolderOf(target);
   } catch (const FileError&) {
     // The old content stays under its second name until the next run.
   }
@@ -313,8 +324,9 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
     return failure(QStringLiteral("还原失败：所选的还原文件不存在或不是文件，") + unchanged);
   // A leftover of an interrupted command is never a backup (and would be
   // removed before it is copied).
+  const QString target = replacedFile(dataFile);
   const QString chosen = QFileInfo(candidate).canonicalFilePath();
-  for (const QString& leftover : {newFileBeside(dataFile), oldFileBeside(dataFile)})
+  for (const QString& leftover : {newFileBeside(target), oldFileBeside(target)})
     if (chosen == QFileInfo(leftover).canonicalFilePath()) return failure(notABackup);
   // Read only: the user's file is never written.
   try {
@@ -322,11 +334,11 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
   } catch (const engine::EngineError&) {
     return failure(notABackup);
   }
-  const QString copy = newFileBeside(dataFile);
+  const QString copy = newFileBeside(target);
   bool written = false;
   try {
     removeLeftover(copy);
-    removeLeftover(oldFileBeside(dataFile));
+    removeLeftover(oldFileBeside(target));
     written = true;
     copySynced(candidate, copy);
     step("written");
@@ -342,7 +354,7 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
     return failure(notABackup);
   }
   step("checked");
-  const QString failed = replaceDataFile(live, lock, dataFile, copy, key);
+  const QString failed = replaceDataFile(live, lock, dataFile, target, copy, key);
   if (!failed.isEmpty())
     return failure(QStringLiteral("还原失败：") + failed + QLatin1Char('\n') +
                    (live.isConnected() ? unchanged : QString()));
@@ -351,12 +363,13 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
 
 Outcome compactDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>& lock,
                         const QString& dataFile, const QString& key) {
-  const QString copy = compactedFile(dataFile);
+  const QString target = replacedFile(dataFile);
+  const QString copy = compactedFile(target);
   const QString failed =
       QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。");
   try {
     removeLeftover(copy);
-    removeLeftover(oldFileBeside(dataFile));
+    removeLeftover(oldFileBeside(target));
     const engine::FileSummary before = engine::summarize(live);
     live.disconnect();
     engine::compactInto(dataFile, copy, key);
@@ -375,7 +388,7 @@ Outcome compactDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
     }
     return Outcome{false, failed, detail};
   }
-  const QString why = replaceDataFile(live, lock, dataFile, copy, key);
+  const QString why = replaceDataFile(live, lock, dataFile, target, copy, key);
   if (!why.isEmpty()) return Outcome{false, failed, why};
   return {true, QString(), QString()};
 }

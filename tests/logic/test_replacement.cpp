@@ -570,6 +570,37 @@ TEST_F(DataFiles, FailedCompactionLeavesTheDataFileAndReopensOnIt) {
   EXPECT_TRUE(lockedByUs());
 }
 
+// --- a symbolic link as the data file --------------------------------
+
+// The link stays; the file it points to gets the new content, and the
+// commands' files are written and removed beside that file.
+TEST_F(DataFiles, ASymbolicLinkAsTheDataFileStaysAndItsTargetIsReplaced) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  const QString elsewhere = QDir::cleanPath(dataFolder() + QStringLiteral("/../elsewhere"));
+  QDir().mkpath(elsewhere);
+  const QString target = elsewhere + QStringLiteral("/vehicles.cld");
+  ASSERT_TRUE(QFile::rename(dataFile(), target));
+  ASSERT_TRUE(QFile::link(target, dataFile()));
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "restore" : "compaction");
+    open();
+    addRows(live, 1, QStringLiteral("粤L0000%1").arg(restore ? 1 : 2));
+    const engine::FileSummary expected = restore ? summaryOf(backup) : engine::summarize(live);
+    const logic::Outcome done = restore ? logic::restoreFrom(live, lock, dataFile(), backup, key())
+                                        : logic::compactDataFile(live, lock, dataFile(), key());
+    ASSERT_TRUE(done.ok) << done.message.toStdString() << done.detail.toStdString();
+    EXPECT_TRUE(QFileInfo(dataFile()).isSymLink());
+    EXPECT_EQ(QFileInfo(dataFile()).symLinkTarget(), target);
+    EXPECT_EQ(engine::summarize(live), expected);
+    EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+    EXPECT_EQ(filesIn(elsewhere), QStringList{QStringLiteral("vehicles.cld")});
+    EXPECT_TRUE(lockedByUs());
+    close();
+    EXPECT_EQ(summaryOf(target), expected);
+  }
+}
+
 // --- the lock while the data file is replaced ------------------------
 
 // A second program opens the data file just before the running one's
