@@ -32,6 +32,7 @@
 #include "platform/testing.h"
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
+#include "support/disk.h"
 #include "support/fixture.h"
 
 // Readable QString values in failure messages.
@@ -325,44 +326,13 @@ qint64 lockHolder(const QString& file) {
   return 0;
 }
 
-// A small file system of its own, mounted for the object's lifetime; ok()
-// is false where mounting is not allowed.
-class SmallDisk {
- public:
-  explicit SmallDisk(qint64 bytes) {
-    ok_ = dir_.isValid() &&
-          QProcess::execute(
-              QStringLiteral("mount"),
-              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-               QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), dir_.path()}) == 0;
-  }
-  ~SmallDisk() {
-    if (ok_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool ok() const { return ok_; }
-  QString path() const { return dir_.path(); }
-
- private:
-  QTemporaryDir dir_;
-  bool ok_ = false;
-};
-
 // A full disk is said as such, not as a file that cannot be written.
 TEST(StartUp, FullDiskIsSaidBeforeLogin) {
-  SmallDisk disk(8 << 20);
+  testsupport::SmallDisk disk(8 << 20);
   if (!disk.ok()) GTEST_SKIP() << "cannot mount a file system here";
   const auto paths = logic::ProgramPaths::fromExecutable(disk.path() + QStringLiteral("/lumora"));
   testsupport::copyFreshDataFile(paths.dataFile());
-  {
-    // Whatever space is left goes to one file.
-    QFile filler(disk.path() + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-  }
+  disk.fill();
   expectRefused(paths, message("数据文件所在的磁盘已满，不能写入：", paths.dataFile(),
                                QStringLiteral("database or disk is full")));
 }
