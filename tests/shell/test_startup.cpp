@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -88,8 +90,39 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// What the process writes to standard error while the object lives.
+class StandardError {
+ public:
+  StandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    file_.open();
+    ::dup2(file_.handle(), 2);
+  }
+  ~StandardError() { restore(); }
+  StandardError(const StandardError&) = delete;
+  StandardError& operator=(const StandardError&) = delete;
+  QString text() {
+    restore();
+    file_.seek(0);
+    return QString::fromUtf8(file_.readAll());
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
 // Starts a program on the folder and expects it to stop with one error box
-// of exactly that text, leaving every file of the folder as it was.
+// of exactly that text, also written to standard error, leaving every
+// file of the folder as it was.
 void expectRefused(const logic::ProgramPaths& paths, const QString& text,
                    const std::function<void(engine::Connection&)>& afterConnect = {}) {
   const QMap<QString, QByteArray> before = snapshot(paths.folder);
@@ -97,7 +130,9 @@ void expectRefused(const logic::ProgramPaths& paths, const QString& text,
     platform::testing::Doubles doubles;
     Program program(paths);
     if (afterConnect) program.setAfterConnect(afterConnect);
+    StandardError said;
     EXPECT_FALSE(program.start());
+    EXPECT_TRUE(said.text().contains(text)) << said.text().toStdString();
     EXPECT_EQ(program.windows(), nullptr);
     EXPECT_FALSE(program.dm().mainADOC.isConnected());
     ASSERT_EQ(doubles.messages.shown.size(), 1);
@@ -214,6 +249,25 @@ const BadFileCase kBadFiles[] = {
      "数据文件已损坏：", "数据表“车辆档案”缺少字段“备注”"},
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
+     "数据文件已损坏：", "database disk image is malformed"},
+    {"pages of a table not written",
+     [](const auto& f) {
+       // As a copy that stopped half-way leaves it: the catalogue is
+       // whole, the page of the operators (read for the login window
+       // after the checks) is not there.
+       qint64 root = 0;
+       {
+         engine::Connection c;
+         c.connect(f.paths.dataFile(), f.key());
+         root = c.scalar(QStringLiteral("select [rootpage] from sqlite_master where [name]=:n"),
+                         {{QStringLiteral("n"), QStringLiteral("操作人员")}})
+                    .toLongLong();
+       }
+       ASSERT_GT(root, 1);
+       QByteArray b = readAll(f.paths.dataFile());
+       b.replace((root - 1) * 4096, 4096, QByteArray(4096, '\0'));
+       writeFile(f.paths.dataFile(), b);
+     },
      "数据文件已损坏：", "database disk image is malformed"},
     {"another key",
      [](const auto& f) {
