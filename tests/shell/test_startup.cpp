@@ -440,15 +440,31 @@ TEST(StartUp, SecondProgramThroughALinkIsRefused) {
   }
 }
 
-// The real program, copied into a program folder.
-std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& folder) {
+// The real program, copied into a program folder. With paintingLog, the
+// toolkit logs every window it draws (see loginWindowDrawn).
+std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& folder,
+                                           bool paintingLog = false) {
   const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/lumora");
   EXPECT_TRUE(QFile::copy(built, folder.paths.programPath)) << built.toStdString();
   auto child = std::make_unique<QProcess>();
   child->setProcessChannelMode(QProcess::MergedChannels);
+  if (paintingLog) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+    child->setProcessEnvironment(env);
+  }
   child->start(folder.paths.programPath, {});
   EXPECT_TRUE(child->waitForStarted());
   return child;
+}
+
+// In the painting log of a real program: its login window was drawn, so
+// its start-up (with the writes of its reminder and panel lists) is over.
+bool loginWindowDrawn(const QByteArray& log) {
+  for (const QByteArray& line : log.split('\n'))
+    if (line.startsWith("qt.widgets.painting: Flushing") && line.contains(" of TLoginForm("))
+      return true;
+  return false;
 }
 
 // The real program holds the lock on its data file while it runs; a second
@@ -458,12 +474,19 @@ std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& fol
 TEST(StartUp, RealProgramHoldsTheLockUntilItIsKilled) {
   testsupport::ProgramFolder folder;
   const QString data = folder.paths.dataFile();
-  const auto child = startRealProgram(folder);
+  const auto child = startRealProgram(folder, true);
   const qint64 pid = child->processId();
-  // Waits for the start-up, however long it takes; no speed is asserted.
+  // Waits for the start-up to end, however long it takes (no speed is
+  // asserted): the lock is taken before the program writes its lists, and
+  // the folder must be still for the second program's check below.
+  QByteArray log;
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return lockHolder(data) == pid || child->state() == QProcess::NotRunning; }, 120000));
-  ASSERT_EQ(child->state(), QProcess::Running) << child->readAll().toStdString();
+      [&] {
+        log += child->readAll();
+        return loginWindowDrawn(log) || child->state() == QProcess::NotRunning;
+      },
+      120000));
+  ASSERT_EQ(child->state(), QProcess::Running) << log.toStdString();
   ASSERT_EQ(lockHolder(data), pid);
 
   // Its memory holds the data-file key: no core file is written.
