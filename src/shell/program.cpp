@@ -139,10 +139,22 @@ bool Program::start() {
   windows_ = std::make_unique<Windows>(ctx_);
   windows_->setDataFileLock(&lock_);
   ctx_.creationDataLater = false;
-  const logic::DataFileCheck check = opening_.get();
+  logic::DataFileCheck check = opening_.get();
+  if (check.ok()) {
+    // Reads that the checks do not make (a page of a table may be
+    // damaged where the catalogue is whole) are refused as they are.
+    try {
+      windows_->readCreationData();
+      applyInputMethodToFields(*windows_, ctx_.inputMethod);
+    } catch (const engine::EngineError& e) {
+      check = logic::dataFileProblem(e);
+    }
+  }
   if (!check.ok()) {
     windows_.reset();
     splash_->hide();
+    dm_->mainADOC.disconnect();
+    lock_.reset();
     const QString text = logic::dataFileMessage(check, ctx_.paths.dataFile());
     // Also for whoever started the program from a terminal or a script.
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
@@ -152,19 +164,8 @@ bool Program::start() {
   }
   // Told once, before the login window shows.
   if (!upgradeNotice_.isEmpty())
-    platform::services().messages->show(nullptr, platform::Icon::Information, platform::kCaption,
+    platform::services().messages->show(nullptr, platform::Icon::Warning, platform::kCaption,
                                         upgradeNotice_, false);
-  try {
-    windows_->readCreationData();
-    applyInputMethodToFields(*windows_, ctx_.inputMethod);
-  } catch (const engine::EngineError& e) {
-    windows_.reset();
-    splash_->hide();
-    platform::errorBox(nullptr, e.message());
-    dm_->mainADOC.disconnect();
-    lock_.reset();
-    return false;
-  }
   return true;
 }
 
