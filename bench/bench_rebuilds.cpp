@@ -30,8 +30,8 @@
 namespace {
 
 [[noreturn]] void die(sqlite3* db, const char* what) {
-  throw engine::EngineError(QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
-                                                         QString::fromUtf8(sqlite3_errmsg(db))));
+  throw engine::EngineError(
+      QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 void exec(sqlite3* db, const QString& sql) {
@@ -58,9 +58,9 @@ void remindersLimit(sqlite3* db, const QDate& today, qint64 n) {
   const QString cols = QStringLiteral("[车牌号码],[驾驶员],[联系电话],[提醒时间],[预警类型]");
   exec(db, QStringLiteral("BEGIN IMMEDIATE"));
   exec(db, QStringLiteral("delete from [每日提醒]"));
-  sqlite3_stmt* st =
-      prepare(db, QStringLiteral("insert into [每日提醒] (") + cols + QStringLiteral(") select ") +
-                      cols + QStringLiteral(" from [车辆预警] where [提醒时间]>=? and [提醒时间]<=?"));
+  sqlite3_stmt* st = prepare(
+      db, QStringLiteral("insert into [每日提醒] (") + cols + QStringLiteral(") select ") + cols +
+              QStringLiteral(" from [车辆预警] where [提醒时间]>=? and [提醒时间]<=?"));
   bindText(st, 1, today.toString(engine::kDateFormat).toUtf8());
   bindText(st, 2, end.toString(engine::kDateFormat).toUtf8());
   const int rc = sqlite3_step(st);
@@ -88,13 +88,14 @@ void costTotalsLimit(sqlite3* db, const QDate& from, const QDate& to) {
   for (size_t i = 0; i < sums.size(); ++i) {
     const Sum& s = sums[i];
     QString units = u'[' + s.column + u']';
-    if (s.scale == 2) units = QStringLiteral("cast(round(") + units + QStringLiteral("*100) as integer)");
+    if (s.scale == 2)
+      units = QStringLiteral("cast(round(") + units + QStringLiteral("*100) as integer)");
     if (s.scale == 6)
       units = QStringLiteral("cast(round(") + units + QStringLiteral("*1000000) as integer)");
     sqlite3_stmt* st = prepare(
-        db, QStringLiteral("select [车牌号码], sum(") + units + QStringLiteral(") from [") + s.table +
-                QStringLiteral("] where [") + s.date + QStringLiteral("]>=? and [") + s.date +
-                QStringLiteral("]<? group by [车牌号码]"));
+        db, QStringLiteral("select [车牌号码], sum(") + units + QStringLiteral(") from [") +
+                s.table + QStringLiteral("] where [") + s.date + QStringLiteral("]>=? and [") +
+                s.date + QStringLiteral("]<? group by [车牌号码]"));
     bindText(st, 1, b1);
     bindText(st, 2, b2);
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -109,9 +110,10 @@ void costTotalsLimit(sqlite3* db, const QDate& from, const QDate& to) {
   sqlite3_finalize(st);
   exec(db, QStringLiteral("BEGIN IMMEDIATE"));
   exec(db, QStringLiteral("delete from [费用合计]"));
-  st = prepare(db, QStringLiteral("insert into [费用合计] ([车牌号码],[维修费用],[加油费用],[洗车费用],"
-                                  "[养路费用],[轮胎费用],[保险费用],[年审费用],[过路费用],[蓬靠费用],"
-                                  "[其它费用],[费用合计],[百公里油耗]) values(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  st = prepare(
+      db, QStringLiteral("insert into [费用合计] ([车牌号码],[维修费用],[加油费用],[洗车费用],"
+                         "[养路费用],[轮胎费用],[保险费用],[年审费用],[过路费用],[蓬靠费用],"
+                         "[其它费用],[费用合计],[百公里油耗]) values(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
   for (const QByteArray& p : plates) {
     bindText(st, 1, p);
     qint64 total = 0;
@@ -197,10 +199,10 @@ int main(int argc, char** argv) {
     const qint64 rows =
         c.scalar(QStringLiteral("select count(*) from [") + QString::fromUtf8(table) + u']')
             .toLongLong();
-    std::printf("%s: rows %lld, ours %.2f ms, limit %.2f ms, ratio %.2f (min %.2f, max %.2f), %d rounds\n",
-                qPrintable(args[1]), rows, median(a), median(b), median(r),
-                *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()),
-                rounds);
+    std::printf(
+        "%s: rows %lld, ours %.2f ms, limit %.2f ms, ratio %.2f (min %.2f, max %.2f), %d rounds\n",
+        qPrintable(args[1]), rows, median(a), median(b), median(r),
+        *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()), rounds);
     (void)listed;
   } catch (const engine::EngineError& e) {
     std::fprintf(stderr, "bench_rebuilds: %s\n", e.message().toLocal8Bit().constData());
