@@ -79,6 +79,14 @@ void Statement::bind(int index, const Value& v) {
       case QMetaType::Float:
         rc = sqlite3_bind_double(st_, i, v.toDouble());
         break;
+      case QMetaType::QByteArray: {
+        // Bytes stay bytes (a blob), which sort after every text.
+        const QByteArray b = v.toByteArray();
+        rc = b.isEmpty()
+                 ? sqlite3_bind_zeroblob(st_, i, 0)
+                 : sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
       default: {
         QString text;
         if (v.typeId() == QMetaType::QDate) {

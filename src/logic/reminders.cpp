@@ -1,6 +1,11 @@
 #include "logic/reminders.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "engine/connection.h"
+#include "engine/statement.h"
 
 namespace logic {
 
@@ -24,30 +29,80 @@ QDate calendarDay(const engine::Value& v) {
 
 const QString kCopied = QStringLiteral("[车牌号码],[驾驶员],[联系电话],[提醒时间],[预警类型]");
 
-// Replaces the rows of list with the due ones among the warnings that
-// select gives.
-int replaceList(engine::Connection& c, const QString& list, const QString& select,
-                const engine::Params& params, const QDate& today, qint64 advanceDays) {
+// A due warning to be listed: its key, which gives the table's order, and
+// the five values copied.
+struct Listed {
+  qint64 key;
+  std::array<engine::Value, 5> values;
+};
+
+// Adds the due ones among the warnings that select gives (编号 first, then
+// the five copied columns).
+void collectDue(engine::Connection& c, const QString& select, const engine::Params& params,
+                const QDate& today, qint64 advanceDays, std::vector<Listed>* out) {
+  engine::Statement st(c, select);
+  st.bind(params);
+  while (st.next()) {
+    const engine::Value date = st.value(4);
+    // The rule has the last word on every row read: a text in the window
+    // that is not a date, a stored time of day.
+    if (!isDue(date, today, advanceDays)) continue;
+    out->push_back(
+        {st.value(0).toLongLong(), {st.value(1), st.value(2), st.value(3), date, st.value(5)}});
+  }
+}
+
+// Replaces the rows of list with the due warnings, of plate alone when it
+// is given. Only the warnings that can be due are read: the stored form of
+// a date ("yyyy-MM-dd", or with " hh:mm:ss") orders as the dates do, so
+// every due one stored so lies from today up to the day after today + N,
+// which the date index (the plate-and-date index for one plate) serves. A
+// value stored as bytes, which the rule reads as its text, sorts after
+// every text: those few are read apart. Every other stored value is never
+// due. The due rows are written in the order a walk of the warnings finds
+// them: the table's order for all of them, the plate-and-date index's
+// order for one plate.
+int replaceList(engine::Connection& c, const QString& list, const QString* plate,
+                const QDate& today, qint64 advanceDays) {
   const QString insert = QStringLiteral("insert into [") + list + QStringLiteral("] (") + kCopied +
                          QStringLiteral(") values(:cphm,:jsy,:lxdh,:txsj,:yjlx)");
+  const QString select = QStringLiteral("select [编号],") + kCopied +
+                         QStringLiteral(" from [车辆预警] where ") +
+                         (plate ? QStringLiteral("[车牌号码]=:cphm and ") : QString());
+  const QString order = plate ? QStringLiteral(" order by [提醒时间],[编号]") : QString();
+  engine::Params common;
+  if (plate) common.append({QStringLiteral("cphm"), *plate});
+  const QDate first(1, 1, 1), last(9999, 12, 31);
   int listed = 0;
   c.transaction([&] {
     c.execute(QStringLiteral("delete from [") + list + QStringLiteral("]"));
-    const engine::ResultSet warnings = c.select(select, params);
-    const int plate = int(warnings.columns.indexOf(QStringLiteral("车牌号码")));
-    const int driver = int(warnings.columns.indexOf(QStringLiteral("驾驶员")));
-    const int phone = int(warnings.columns.indexOf(QStringLiteral("联系电话")));
-    const int date = int(warnings.columns.indexOf(QStringLiteral("提醒时间")));
-    const int type = int(warnings.columns.indexOf(QStringLiteral("预警类型")));
-    for (int r = 0; r < warnings.rowCount(); ++r) {
-      if (!isDue(warnings.at(r, date), today, advanceDays)) continue;
-      c.execute(insert, {{QStringLiteral("cphm"), warnings.at(r, plate)},
-                         {QStringLiteral("jsy"), warnings.at(r, driver)},
-                         {QStringLiteral("lxdh"), warnings.at(r, phone)},
-                         {QStringLiteral("txsj"), warnings.at(r, date)},
-                         {QStringLiteral("yjlx"), warnings.at(r, type)}});
-      ++listed;
+    if (!today.isValid() || advanceDays < 0 || today > last) return;
+    std::vector<Listed> due;
+    engine::Params window = common;
+    window.append({QStringLiteral("from"), std::max(today, first)});
+    // Julian days: no date is built beyond the last one a stored form holds.
+    if (today.daysTo(last) <= advanceDays) {
+      // Every text from today on, and the bytes after them.
+      collectDue(c, select + QStringLiteral("[提醒时间]>=:from") + order, window, today,
+                 advanceDays, &due);
+    } else {
+      window.append({QStringLiteral("to"), today.addDays(advanceDays + 1)});
+      collectDue(c, select + QStringLiteral("[提醒时间]>=:from and [提醒时间]<:to") + order, window,
+                 today, advanceDays, &due);
+      engine::Params bytes = common;
+      bytes.append({QStringLiteral("bytes"), QByteArray("")});
+      collectDue(c, select + QStringLiteral("[提醒时间]>=:bytes") + order, bytes, today,
+                 advanceDays, &due);
     }
+    if (!plate)
+      std::sort(due.begin(), due.end(),
+                [](const Listed& a, const Listed& b) { return a.key < b.key; });
+    engine::Statement st(c, insert);
+    for (const Listed& l : due) {
+      for (int i = 0; i < 5; ++i) st.bind(i, l.values[size_t(i)]);
+      st.run();
+    }
+    listed = int(due.size());
   });
   return listed;
 }
@@ -95,15 +150,12 @@ void saveDailyWindow(engine::Connection& c, bool dailyWindow) {
 }
 
 int buildDailyList(engine::Connection& c, const QDate& today, qint64 advanceDays) {
-  return replaceList(c, QStringLiteral("每日提醒"), QStringLiteral("select * from [车辆预警]"), {},
-                     today, advanceDays);
+  return replaceList(c, QStringLiteral("每日提醒"), nullptr, today, advanceDays);
 }
 
 int buildVehicleList(engine::Connection& c, const QString& plate, const QDate& today,
                      qint64 advanceDays) {
-  return replaceList(c, QStringLiteral("车辆今日提醒"),
-                     QStringLiteral("select * from [车辆预警] where [车牌号码]=:cphm"),
-                     {{QStringLiteral("cphm"), plate}}, today, advanceDays);
+  return replaceList(c, QStringLiteral("车辆今日提醒"), &plate, today, advanceDays);
 }
 
 void emptyVehicleList(engine::Connection& c) {
