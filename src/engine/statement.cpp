@@ -8,6 +8,85 @@
 
 namespace engine {
 
+namespace {
+
+// QDate::toString(kDateFormat) of the years a stored date holds, without
+// the locale's formatter.
+QString dateText(const QDate& d) {
+  int y, m, day;
+  d.getDate(&y, &m, &day);
+  if (y < 1 || y > 9999) return d.toString(kDateFormat);
+  const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                             char16_t(u'0' + y / 100 % 10),
+                             char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),
+                             u'-',
+                             char16_t(u'0' + m / 10),
+                             char16_t(u'0' + m % 10),
+                             u'-',
+                             char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+// Whether UTF-8 bytes are a text that reading and binding it again would
+// give back unchanged: well formed, without the control characters that
+// storedText drops, the surrogates it replaces, and (to be safe) a byte
+// order mark or a noncharacter.
+bool isCleanText(const unsigned char* p, int n) {
+  for (int i = 0; i < n;) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    int len;
+    char32_t cp;
+    if (c >= 0xc2 && c <= 0xdf) {
+      len = 2;
+      cp = c & 0x1f;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      len = 3;
+      cp = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (int k = 1; k < len; ++k) {
+      const unsigned b = p[i + k];
+      if ((b & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3f);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
+        (cp >= 0xd800 && cp <= 0xdfff) || cp <= 0x9f || cp == 0xfeff || (cp & 0xfffe) == 0xfffe ||
+        (cp >= 0xfdd0 && cp <= 0xfdef))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// A stored date alone, "yyyy-mm-dd" as parseStoredDate reads it: read as a
+// QDate, which binds as the same text.
+bool isPlainDate(const unsigned char* p, int n) {
+  if (n != 10 || p[4] != '-' || p[7] != '-') return false;
+  int v[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int f = 0; f < 3; ++f)
+    for (int k = 0; k < len[f]; ++k) {
+      const unsigned c = p[from[f] + k];
+      if (c < '0' || c > '9') return false;
+      v[f] = v[f] * 10 + int(c - '0');
+    }
+  return QDate::isValid(v[0], v[1], v[2]);
+}
+
+}  // namespace
+
 Statement::Statement(Connection& c, const QString& sql) : c_(c), sql_(sql) {
   st_ = c.acquire(sql, &info_, &generation_);
 }
@@ -90,13 +169,12 @@ void Statement::bind(int index, const Value& v) {
       default: {
         QString text;
         if (v.typeId() == QMetaType::QDate) {
-          text = v.toDate().toString(kDateFormat);
+          text = dateText(v.toDate());
         } else if (v.typeId() == QMetaType::QDateTime) {
           // A date-time given for a DATE column is its date: such a column
           // never holds a time of day, and compares whole days.
           const bool date = size_t(index) < info_->dates.size() && info_->dates[index];
-          text = date ? v.toDateTime().date().toString(kDateFormat)
-                      : v.toDateTime().toString(kDateTimeFormat);
+          text = date ? dateText(v.toDateTime().date()) : v.toDateTime().toString(kDateTimeFormat);
         } else {
           text = storedText(v.toString());
         }
@@ -104,6 +182,41 @@ void Statement::bind(int index, const Value& v) {
         rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
       }
     }
+  }
+  if (rc != SQLITE_OK) c_.fail();
+}
+
+void Statement::bindCopy(int index, const Statement& from, int column) {
+  sqlite3_stmt* src = from.st_;
+  const ColumnType t = from.types_[size_t(column)];
+  const int i = index + 1;
+  int rc = SQLITE_OK;
+  switch (sqlite3_column_type(src, column)) {
+    case SQLITE_NULL:
+      rc = sqlite3_bind_null(st_, i);
+      break;
+    case SQLITE_FLOAT:
+      rc = sqlite3_bind_double(st_, i, sqlite3_column_double(src, column));
+      break;
+    case SQLITE_INTEGER:
+      // These read as a yes/no or a double.
+      if (t == ColumnType::Bool || t == ColumnType::Money || t == ColumnType::Decimal)
+        return bind(index, from.value(column));
+      rc = sqlite3_bind_int64(st_, i, sqlite3_column_int64(src, column));
+      break;
+    case SQLITE_TEXT: {
+      const auto* p = sqlite3_column_text(src, column);
+      const int n = sqlite3_column_bytes(src, column);
+      const bool asStored = t == ColumnType::DateTime ? false
+                            : t == ColumnType::Date   ? isPlainDate(p, n)
+                                                      : isCleanText(p, n);
+      if (!asStored) return bind(index, from.value(column));
+      // Read in place when this statement runs (see the header).
+      rc = sqlite3_bind_text(st_, i, reinterpret_cast<const char*>(p), n, SQLITE_STATIC);
+      break;
+    }
+    default:
+      return bind(index, from.value(column));
   }
   if (rc != SQLITE_OK) c_.fail();
 }

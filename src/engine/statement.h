@@ -34,6 +34,12 @@ class Statement {
   int parameterCount() const;
   int parameterIndex(const QString& name) const;  // -1 when the text has no such name
   void bind(int index, const Value& v);
+  // Binds what bind(index, from.value(column)) binds, from the current row
+  // of another statement; a stored value already in the form it would be
+  // bound in (a clean text, a plain date, a number) is copied as it is. A
+  // text is read from from's row when this statement runs: run it before
+  // from steps again.
+  void bindCopy(int index, const Statement& from, int column);
 
   // Runs the statement to its end. After run, readAll and the last next the
   // statement is reset and its bindings are cleared, ready to be bound and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "engine/connection.h"
@@ -29,28 +30,12 @@ QDate calendarDay(const engine::Value& v) {
 
 const QString kCopied = QStringLiteral("[车牌号码],[驾驶员],[联系电话],[提醒时间],[预警类型]");
 
-// A due warning to be listed: its key, which gives the table's order, and
-// the five values copied.
+// A due warning stored in an odd form, to be listed: its key, which gives
+// the table's order, and the five values copied.
 struct Listed {
   qint64 key;
   std::array<engine::Value, 5> values;
 };
-
-// Adds the due ones among the warnings that select gives (编号 first, then
-// the five copied columns).
-void collectDue(engine::Connection& c, const QString& select, const engine::Params& params,
-                const QDate& today, qint64 advanceDays, std::vector<Listed>* out) {
-  engine::Statement st(c, select);
-  st.bind(params);
-  while (st.next()) {
-    const engine::Value date = st.value(4);
-    // The rule has the last word on every row read: a text in the window
-    // that is not a date, a stored time of day.
-    if (!isDue(date, today, advanceDays)) continue;
-    out->push_back(
-        {st.value(0).toLongLong(), {st.value(1), st.value(2), st.value(3), date, st.value(5)}});
-  }
-}
 
 // Replaces the rows of list with the due warnings, of plate alone when it
 // is given. Only the warnings that can be due are read: the stored form of
@@ -59,50 +44,69 @@ void collectDue(engine::Connection& c, const QString& select, const engine::Para
 // which the date index (the plate-and-date index for one plate) serves. A
 // value stored as bytes, which the rule reads as its text, sorts after
 // every text: those few are read apart. Every other stored value is never
-// due. The due rows are written in the order a walk of the warnings finds
-// them: the table's order for all of them, the plate-and-date index's
-// order for one plate.
+// due. The rule has the last word on every row read (a text in the window
+// that is not a date, a stored time of day). The due rows are written in
+// the order a walk of the warnings finds them: the table's order for all
+// of them, the plate-and-date index's order for one plate.
 int replaceList(engine::Connection& c, const QString& list, const QString* plate,
                 const QDate& today, qint64 advanceDays) {
-  const QString insert = QStringLiteral("insert into [") + list + QStringLiteral("] (") + kCopied +
-                         QStringLiteral(") values(:cphm,:jsy,:lxdh,:txsj,:yjlx)");
+  const QString insertSql = QStringLiteral("insert into [") + list + QStringLiteral("] (") +
+                            kCopied + QStringLiteral(") values(:cphm,:jsy,:lxdh,:txsj,:yjlx)");
   const QString select = QStringLiteral("select [编号],") + kCopied +
                          QStringLiteral(" from [车辆预警] where ") +
                          (plate ? QStringLiteral("[车牌号码]=:cphm and ") : QString());
-  const QString order = plate ? QStringLiteral(" order by [提醒时间],[编号]") : QString();
-  engine::Params common;
-  if (plate) common.append({QStringLiteral("cphm"), *plate});
+  const QString order =
+      plate ? QStringLiteral(" order by [提醒时间],[编号]") : QStringLiteral(" order by [编号]");
+  engine::Params window;
+  if (plate) window.append({QStringLiteral("cphm"), *plate});
   const QDate first(1, 1, 1), last(9999, 12, 31);
   int listed = 0;
   c.transaction([&] {
     c.execute(QStringLiteral("delete from [") + list + QStringLiteral("]"));
     if (!today.isValid() || advanceDays < 0 || today > last) return;
-    std::vector<Listed> due;
-    engine::Params window = common;
+    engine::Statement insert(c, insertSql);
+    std::vector<Listed> odd;
+    QString range = QStringLiteral("[提醒时间]>=:from");
     window.append({QStringLiteral("from"), std::max(today, first)});
-    // Julian days: no date is built beyond the last one a stored form holds.
-    if (today.daysTo(last) <= advanceDays) {
-      // Every text from today on, and the bytes after them.
-      collectDue(c, select + QStringLiteral("[提醒时间]>=:from") + order, window, today,
-                 advanceDays, &due);
-    } else {
+    // Julian days: no date is built beyond the last one a stored form
+    // holds. Without an end, the texts from today on and the bytes after
+    // them are read in one.
+    if (today.daysTo(last) > advanceDays) {
+      range += QStringLiteral(" and [提醒时间]<:to");
       window.append({QStringLiteral("to"), today.addDays(advanceDays + 1)});
-      collectDue(c, select + QStringLiteral("[提醒时间]>=:from and [提醒时间]<:to") + order, window,
-                 today, advanceDays, &due);
-      engine::Params bytes = common;
+      engine::Params bytes = window.mid(0, plate ? 1 : 0);
       bytes.append({QStringLiteral("bytes"), QByteArray("")});
-      collectDue(c, select + QStringLiteral("[提醒时间]>=:bytes") + order, bytes, today,
-                 advanceDays, &due);
+      // Sorted here: ordered by the key, the statement would walk the table.
+      engine::Statement st(
+          c, select + QStringLiteral("[提醒时间]>=:bytes") + (plate ? order : QString()));
+      st.bind(bytes);
+      while (st.next())
+        if (isDue(st.value(4), today, advanceDays))
+          odd.push_back({st.value(0).toLongLong(),
+                         {st.value(1), st.value(2), st.value(3), st.value(4), st.value(5)}});
+      if (!plate)
+        std::sort(odd.begin(), odd.end(),
+                  [](const Listed& a, const Listed& b) { return a.key < b.key; });
     }
-    if (!plate)
-      std::sort(due.begin(), due.end(),
-                [](const Listed& a, const Listed& b) { return a.key < b.key; });
-    engine::Statement st(c, insert);
-    for (const Listed& l : due) {
-      for (int i = 0; i < 5; ++i) st.bind(i, l.values[size_t(i)]);
-      st.run();
+    // The rows stored as bytes go in at their place: by key among all,
+    // after every text for one plate.
+    size_t next = 0;
+    auto writeOdd = [&](qint64 before) {
+      for (; next < odd.size() && odd[next].key < before; ++next, ++listed) {
+        for (int i = 0; i < 5; ++i) insert.bind(i, odd[next].values[size_t(i)]);
+        insert.run();
+      }
+    };
+    engine::Statement st(c, select + range + order);
+    st.bind(window);
+    while (st.next()) {
+      if (!isDue(st.value(4), today, advanceDays)) continue;
+      if (!plate) writeOdd(st.value(0).toLongLong());
+      for (int i = 0; i < 5; ++i) insert.bindCopy(i, st, i + 1);
+      insert.run();
+      ++listed;
     }
-    listed = int(due.size());
+    writeOdd(std::numeric_limits<qint64>::max());
   });
   return listed;
 }

@@ -270,3 +270,84 @@ TEST_F(StatementTest, ParametersGivenOutOfOrderOrTwiceBindByName) {
 }
 
 }  // namespace
+
+TEST_F(StatementTest, ACopiedValueIsWhatBindingItsValueWrites) {
+  const char* types[] = {"TEXT", "DATE", "DATETIME", "MONEY", "BOOLEAN", "INTEGER", "DOUBLE", ""};
+  QString cols;
+  for (int k = 0; k < 8; ++k)
+    cols += (k ? QStringLiteral(",") : QString()) +
+            QStringLiteral("[c%1] %2").arg(k).arg(QString::fromLatin1(types[k]));
+  for (const char* t : {"src", "copied", "bound"})
+    c.execute(QStringLiteral("create table [%1] (%2)").arg(QString::fromLatin1(t), cols));
+  // Stored as another program might have written them.
+  const char* values[] = {
+      "null",
+      "0",
+      "7",
+      "-3",
+      "2.5",
+      "'text'",
+      "'京A1 张三'",
+      "''",
+      "'a'||char(9)||'b'",
+      "'a'||char(1)||'b'",
+      "'a'||char(127)",
+      "char(133)",
+      "char(65279)||'x'",
+      "char(65535)",
+      "x'e4ba'",
+      "x'41'",
+      "x''",
+      "'2026-03-04'",
+      "'2026-3-4'",
+      "'2026-02-30'",
+      "'0000-01-01'",
+      "'2026-03-04 08:30:00'",
+      "'2026-03-04 00:00:00'",
+      "'2026-03-04x'",
+      "x'323032362d30332d3034'",
+      "'12.345'",
+      "'true'",
+      "'  5 '",
+  };
+  for (const char* v : values) {
+    QString row;
+    for (int k = 0; k < 8; ++k)
+      row += (k ? QStringLiteral(",") : QString()) + QString::fromLatin1(v);
+    c.execute(QStringLiteral("insert into [src] values(%1)").arg(row));
+  }
+  QString names, marks;
+  for (int k = 0; k < 8; ++k) {
+    names += (k ? QStringLiteral(",") : QString()) + QStringLiteral("[c%1]").arg(k);
+    marks += (k ? QStringLiteral(",") : QString()) + QStringLiteral(":p%1").arg(k);
+  }
+  {
+    engine::Statement copied(
+        c, QStringLiteral("insert into [copied] (%1) values(%2)").arg(names, marks));
+    engine::Statement bound(
+        c, QStringLiteral("insert into [bound] (%1) values(%2)").arg(names, marks));
+    engine::Statement src(c, QStringLiteral("select %1 from [src]").arg(names));
+    while (src.next()) {
+      for (int k = 0; k < 8; ++k) {
+        copied.bindCopy(k, src, k);
+        bound.bind(k, src.value(k));
+      }
+      copied.run();
+      bound.run();
+    }
+  }
+  QString shown;
+  for (int k = 0; k < 8; ++k)
+    shown += (k ? QStringLiteral("||'|'||") : QString()) +
+             QStringLiteral("typeof([c%1])||':'||quote([c%1])").arg(k);
+  const engine::ResultSet a =
+      c.select(QStringLiteral("select %1 from [copied] order by rowid").arg(shown));
+  const engine::ResultSet b =
+      c.select(QStringLiteral("select %1 from [bound] order by rowid").arg(shown));
+  ASSERT_EQ(a.rowCount(), int(std::size(values)));
+  ASSERT_EQ(b.rowCount(), a.rowCount());
+  for (int r = 0; r < a.rowCount(); ++r) {
+    SCOPED_TRACE(values[r]);
+    EXPECT_EQ(a.at(r, 0).toString().toStdString(), b.at(r, 0).toString().toStdString());
+  }
+}
