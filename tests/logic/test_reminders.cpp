@@ -2,6 +2,7 @@
 // build replaces the whole list in one transaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -214,7 +215,8 @@ TEST_F(ReminderListTest, TheListsAreThoseOfAWalkOfTheWholeTable) {
       dates.push_back(qint64(d.toString(QStringLiteral("yyyyMMdd")).toLongLong()));
     };
     const qint64 far = t.daysTo(QDate(9999, 12, 31));
-    for (qint64 k : {qint64(-1), qint64(0), qint64(1), n - 1, n, n + 1})
+    const qint64 m = std::min(n, far + 1);  // no day lies beyond
+    for (qint64 k : {qint64(-1), qint64(0), qint64(1), m - 1, m, m + 1})
       if (k >= -1 && k <= far) add(t.addDays(k));
     add(QDate(9999, 12, 31));
     add(QDate(999, 1, 1));
