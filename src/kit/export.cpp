@@ -175,6 +175,12 @@ int setColumnWidths(SheetWriter& w, lxw_worksheet* sheet, const QVector<int>& wi
   return totalPixels;
 }
 
+// A writer's failure: the reason into error; false.
+bool failWith(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
 // A dataset's visible rows, the chosen columns.
 class DatasetRows : public ExportSource {
  public:
@@ -251,10 +257,7 @@ class TableRows : public ExportSource {
 }  // namespace
 
 bool writeXlsx(const ExportSource& rows, const QString& fileName, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+  const auto fail = [error](const QString& why) { return failWith(error, why); };
   // The workbook is written beside the target and put in its place only
   // when complete.
   platform::UserFile out(fileName);
@@ -315,10 +318,7 @@ bool writeXlsx(const ExportSource& rows, const QString& fileName, QString* error
 }
 
 bool writeCsv(const ExportSource& rows, const QString& fileName, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+  const auto fail = [error](const QString& why) { return failWith(error, why); };
   platform::UserFile csv(fileName);
   QString why;
   if (!csv.open(&why)) return fail(why);

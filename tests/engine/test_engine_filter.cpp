@@ -197,10 +197,6 @@ TEST_F(FilterTest, DaylightSavingGapsNeitherHideStoredTimesNorBreakFilters) {
   EXPECT_EQ(names(ds), QStringList{QStringLiteral("gap")});
 }
 
-}  // namespace
-
-namespace {
-
 // One rule of text equality: equalsText and the key for grouping agree, the
 // Latin letters A-Z compare without case and every other character exactly.
 TEST(TextEqualityTest, EqualsTextAndTextKeyAgree) {
