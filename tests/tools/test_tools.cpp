@@ -221,20 +221,16 @@ TEST_F(ProgramKey, PrintKeyWritesNothingOnATerminalUnlessAsked) {
 }
 
 TEST_F(ProgramKey, ToolsKeyTheirFilesWithTheSettingsFilesKey) {
-  const struct {
-    const char* name;
-    const char* tool;
-    QStringList arguments;
-  } cases[] = {
-      {"gensample", "gensample", kSample + args({"--ini"}) << ini << path("sample.cld")},
-      {"mkdatafile", "mkdatafile", args({"--ini"}) << ini << path("fresh.cld")},
+  const std::pair<const char*, QStringList> tools[] = {
+      {"gensample", kSample + args({"--ini"}) << ini << path("sample.cld")},
+      {"mkdatafile", args({"--ini"}) << ini << path("fresh.cld")},
   };
-  for (const auto& c : cases) {
-    const ToolRun r = run(work.path(), c.tool, c.arguments);
-    ASSERT_EQ(r.status, 0) << c.name << " " << r.err.toStdString();
-    EXPECT_FALSE(r.out.contains(settingsKey.toUtf8())) << c.name;
-    EXPECT_TRUE(opensWith(c.arguments.last(), settingsKey)) << c.name;
-    EXPECT_FALSE(opensWith(c.arguments.last(), logic::Settings::defaultDatabaseKey())) << c.name;
+  for (const auto& [tool, arguments] : tools) {
+    const ToolRun r = run(work.path(), tool, arguments);
+    ASSERT_EQ(r.status, 0) << tool << " " << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(settingsKey.toUtf8())) << tool;
+    EXPECT_TRUE(opensWith(arguments.last(), settingsKey)) << tool;
+    EXPECT_FALSE(opensWith(arguments.last(), logic::Settings::defaultDatabaseKey())) << tool;
   }
 }
 
