@@ -111,6 +111,8 @@ TEST(ProgramIcon, EveryWindowCarriesTheProgramsIcon) {
     SCOPED_TRACE(w->metaObject()->className());
     EXPECT_EQ(w->windowIcon().pixmap(QSize(64, 64), 1.0).toImage().convertToFormat(emblem.format()),
               emblem);
+    // Drawn afresh with every device pixel on a denser screen.
+    EXPECT_EQ(w->windowIcon().pixmap(QSize(32, 32), 2.0).size(), QSize(64, 64));
   }
   // The desktop entry's name, for the task bars that find the icon by it.
   EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("example.lumora.Lumora"));
