@@ -98,8 +98,12 @@ UserFolderSetUp setUpUserFolder(const ProgramPaths& paths) {
   // Never over a "data" that appeared meanwhile (another start).
   const QByteArray from = QFile::encodeName(staging.path());
   const QByteArray to = QFile::encodeName(paths.dataFolder());
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-    if (errno != EEXIST) out.check = systemProblem(errno);
+  int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+  // A file system without that flag: a plain rename, which refuses a
+  // "data" folder that holds anything.
+  if (renamed != 0 && errno == EINVAL) renamed = ::rename(from.constData(), to.constData());
+  if (renamed != 0) {
+    if (errno != EEXIST && errno != ENOTEMPTY) out.check = systemProblem(errno);
     return out;
   }
   staging.setAutoRemove(false);
