@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   clang-format
   poppler-utils
+  dpkg-dev desktop-file-utils appstream librsvg2-bin
 )
 
 SUDO=""

@@ -16,9 +16,11 @@
 #include "app/login.h"
 #include "engine/error.h"
 #include "kit/application.h"
+#include "kit/svgpicture.h"
 #include "kit/tovikDM.h"
 #include "logic/datafile.h"
 #include "logic/upgrade.h"
+#include "logic/userfolder.h"
 #include "platform/services.h"
 #include "shell/inputfields.h"
 #include "shell/windows.h"
@@ -79,7 +81,11 @@ Program::~Program() {
 
 logic::DataFileCheck Program::openDataFile() {
   const QString file = ctx_.paths.dataFile();
-  logic::DataFileCheck check = logic::checkDataFilePath(file);
+  // Installed: the user's data folder, with a fresh data file on the
+  // user's first start.
+  const logic::UserFolderSetUp setUp = logic::setUpUserFolder(ctx_.paths);
+  if (setUp.copiedDataFile) firstStartNotice_ = logic::firstStartNotice(ctx_.paths);
+  logic::DataFileCheck check = setUp.check.ok() ? logic::checkDataFilePath(file) : setUp.check;
   if (check.ok()) {
     // Before connecting: a second copy must not even read the file.
     lock_ = std::make_unique<logic::DataFileLock>(file);
@@ -125,6 +131,10 @@ void Program::beginOpening() {
 }
 
 bool Program::start() {
+  // Every window's title bar and task-bar entry; the desktop entry names
+  // the same icon.
+  QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/lumora.svg"), QSize(256, 256)));
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.lumora.Lumora"));
   splash_.reset(makeSplash());
   ctx_.splash = splash_.get();
   splash_->show();
@@ -162,7 +172,14 @@ bool Program::start() {
     platform::errorBox(nullptr, text);
     return false;
   }
-  // Told once, before the login window shows.
+  // Told once, before the login window shows; also for whoever started the
+  // program from a terminal.
+  if (!firstStartNotice_.isEmpty()) {
+    std::fprintf(stderr, "%s\n", firstStartNotice_.toUtf8().constData());
+    std::fflush(stderr);
+    platform::services().messages->show(nullptr, platform::Icon::Warning, platform::kCaption,
+                                        firstStartNotice_, false);
+  }
   if (!upgradeNotice_.isEmpty())
     platform::services().messages->show(nullptr, platform::Icon::Warning, platform::kCaption,
                                         upgradeNotice_, false);
@@ -189,7 +206,8 @@ QString executablePath() {
 int runProgram(int& argc, char** argv) {
   // The data file opens (the key derivation takes most of the start) while
   // the toolkit starts and the windows are created.
-  Program program(logic::ProgramPaths::fromExecutable(executablePath()));
+  Program program(logic::ProgramPaths::locate(
+      executablePath(), qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME")));
   program.beginOpening();
   startProgram = executablePath().toLocal8Bit();
   toolkitHandler = qInstallMessageHandler(startMessageHandler);
