@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "reports/render/fit.h"
 #include "reports/render/pdftext.h"
 
 namespace reports {
@@ -83,7 +84,13 @@ class Advances {
     return true;
   }
 
-  double advance(const QString& text) const { return current_->metrics.horizontalAdvance(text); }
+  // The text's width as drawText() draws it.
+  double advance(const QString& text) const {
+    double width = 0;
+    for (const QString& piece : shapedPieces(text))
+      width += current_->metrics.horizontalAdvance(piece);
+    return width;
+  }
 
  private:
   struct Entry {
@@ -99,6 +106,20 @@ class Advances {
 Advances& advances() {
   static Advances a;
   return a;
+}
+
+// A line of text from its baseline's origin, in the pieces that keep every
+// character in a PDF's text layer.
+void drawText(QPainter& painter, QPointF origin, const QString& text, const Advances& measure) {
+  const QStringList pieces = shapedPieces(text);
+  if (pieces.size() == 1) {
+    painter.drawText(origin, text);
+    return;
+  }
+  for (const QString& piece : pieces) {
+    painter.drawText(origin, piece);
+    origin.rx() += measure.advance(piece);
+  }
 }
 
 // A picture scaled to fit the rectangle, proportions kept, centred.
@@ -175,7 +196,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     const double room = textRect.width();
     const bool left = !(h & (Qt::AlignRight | Qt::AlignHCenter));
     if (left && (!item.clip || measure.surelyFits(item.text, room))) {
-      painter.drawText(QPointF(textRect.left(), baseline), item.text);
+      drawText(painter, QPointF(textRect.left(), baseline), item.text, measure);
       continue;
     }
     const double advance = measure.advance(item.text);
@@ -193,14 +214,14 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
       if (cut) painter.setClipRect(rect);
       painter.translate(x, 0);
       painter.scale(sx, 1);
-      painter.drawText(QPointF(0, baseline), item.text);
+      drawText(painter, QPointF(0, baseline), item.text, measure);
       painter.restore();
       continue;
     }
     double x = textRect.left();
     if (h & Qt::AlignRight) x = textRect.right() - advance;
     if (h & Qt::AlignHCenter) x = textRect.left() + (room - advance) / 2;
-    painter.drawText(QPointF(x, baseline), item.text);
+    drawText(painter, QPointF(x, baseline), item.text, measure);
   }
   painter.restore();
 }
