@@ -354,29 +354,33 @@ std::vector<FittedLine> fitCell(const QString& text, const QFont& font, const QR
 
 bool CellFitter::needsFitting(const QString& text, const QFont& font, double cellWidthMm) {
   // Most cell texts are short: told by their length (no character is much
-  // wider than an em).
+  // wider than an em), else by their characters' advances (kerning and the
+  // shaping of a run narrow a text by less than the margin kept).
   if (text.isEmpty()) return false;
-  const double room = roomIn(cellWidthMm);
+  const double room = isFigure(text) ? roomIn(cellWidthMm) : fullRoomIn(cellWidthMm);
   if (double(text.size()) * emMm(font) * 1.1 <= room) return false;
-  if (!text.back().isDigit() || !isFigure(text))
-    return textWidthMm(font, text) > fullRoomIn(cellWidthMm);
-  const bool plain =
-      std::all_of(text.begin(), text.end(), [](QChar c) { return kFigureCharacters.contains(c); });
-  if (plain) {
-    // Most figures fit by far: their length times the widest figure
-    // character tells so without measuring them.
-    auto it = std::find_if(widest_.begin(), widest_.end(),
-                           [&font](const Entry& e) { return e.font == font; });
-    if (it == widest_.end()) {
-      double w = 0;
-      for (const QChar c : kFigureCharacters) w = std::max(w, textWidthMm(font, QString(c)));
-      if (widest_.size() >= 16) widest_.clear();
-      widest_.push_back({font, w});
-      it = widest_.end() - 1;
-    }
-    if (double(text.size()) * it->widestMm <= room) return false;
-  }
+  const double sum = advancesMm(text, font);
+  if (sum >= 0 && sum <= room * 0.98) return false;
   return textWidthMm(font, text) > room;
+}
+
+double CellFitter::advancesMm(const QString& text, const QFont& font) {
+  auto it = std::find_if(fonts_.begin(), fonts_.end(),
+                         [&font](const Entry& e) { return e.font == font; });
+  if (it == fonts_.end()) {
+    if (fonts_.size() >= 16) fonts_.clear();
+    fonts_.push_back({font, {}});
+    it = fonts_.end() - 1;
+  }
+  double sum = 0;
+  for (const QChar c : text) {
+    if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing) return -1;
+    auto known = it->advanceMm.constFind(c.unicode());
+    if (known == it->advanceMm.constEnd())
+      known = it->advanceMm.insert(c.unicode(), textWidthMm(font, QString(c)));
+    sum += *known;
+  }
+  return sum;
 }
 
 }  // namespace reports

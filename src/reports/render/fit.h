@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -63,19 +64,23 @@ std::vector<FittedLine> fitText(const QString& text, const QFont& font, const QR
 std::vector<FittedLine> fitCell(const QString& text, const QFont& font, const QRectF& rect);
 
 // Measures cell texts for the renderer: whether a text surely fits without
-// laying it out, from its length and, for figures, the widest character a
-// figure has in each font.
+// laying it out, from its length or the sum of its characters' advances
+// (kept per font).
 class CellFitter {
  public:
   // True when text does not fit a cell cellWidthMm wide.
   bool needsFitting(const QString& text, const QFont& font, double cellWidthMm);
 
  private:
+  // The sum of the characters' advances in millimetres; negative for a
+  // text whose characters are not measured one by one.
+  double advancesMm(const QString& text, const QFont& font);
+
   struct Entry {
     QFont font;
-    double widestMm;
+    QHash<char16_t, double> advanceMm;
   };
-  std::vector<Entry> widest_;
+  std::vector<Entry> fonts_;
 };
 
 }  // namespace reports

@@ -66,7 +66,7 @@ class Advances {
         return;
       }
     if (entries_.size() >= 16) entries_.clear();  // zooming makes new sizes
-    entries_.push_back({font, dpi, QFontMetricsF(font, device), {}});
+    entries_.push_back({font, dpi, QFontMetricsF(font, device), {}, {}});
     current_ = &entries_.back();
   }
 
@@ -92,12 +92,23 @@ class Advances {
     return width;
   }
 
+  // The width of a piece of a text drawn in pieces; the pieces before a
+  // text's digits (a plate's "京A", a number's "PC") repeat from row to row.
+  double pieceAdvance(const QString& piece) {
+    if (current_->pieces.size() >= 4096) current_->pieces.clear();
+    auto it = current_->pieces.constFind(piece);
+    if (it == current_->pieces.constEnd())
+      it = current_->pieces.insert(piece, current_->metrics.horizontalAdvance(piece));
+    return *it;
+  }
+
  private:
   struct Entry {
     QFont font;
     int dpi;
     QFontMetricsF metrics;
     QHash<char16_t, double> widths;
+    QHash<QString, double> pieces;
   };
   std::deque<Entry> entries_;
   Entry* current_ = nullptr;
@@ -110,15 +121,11 @@ Advances& advances() {
 
 // A line of text from its baseline's origin, in the pieces that keep every
 // character in a PDF's text layer.
-void drawText(QPainter& painter, QPointF origin, const QString& text, const Advances& measure) {
+void drawText(QPainter& painter, QPointF origin, const QString& text, Advances& measure) {
   const QStringList pieces = shapedPieces(text);
-  if (pieces.size() == 1) {
-    painter.drawText(origin, text);
-    return;
-  }
-  for (const QString& piece : pieces) {
-    painter.drawText(origin, piece);
-    origin.rx() += measure.advance(piece);
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    painter.drawText(origin, pieces[i]);
+    if (i + 1 < pieces.size()) origin.rx() += measure.pieceAdvance(pieces[i]);
   }
 }
 
