@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/gate.h"
@@ -61,6 +65,35 @@ QString s(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
+// A detail value in a column of its own width, whatever it holds, so that
+// the four columns keep their places: a value too long for it shows cut
+// with "…", and whole in its tool tip. text() is the whole value.
+class DetailValue : public QLabel {
+ public:
+  // Wide enough for a chassis number of 17 characters.
+  static constexpr int kWidth = 160;
+
+  using QLabel::QLabel;
+  QSize sizeHint() const override { return {kWidth, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {kWidth, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
+  }
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QLabel::event(e);
+    if (fontMetrics().horizontalAdvance(text()) > contentsRect().width())
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+};
+
 }  // namespace
 
 VehiclePanel::VehiclePanel(AppContext& ctx, QTabWidget* tabs, QWidget* parent)
@@ -102,14 +135,13 @@ void VehiclePanel::build() {
   int slot = 0;
   for (const auto& d : kDetails) {
     auto* caption = new QLabel(s(d.caption), this);
-    auto* value = new QLabel(this);
+    auto* value = new DetailValue(this);
     value->setObjectName(s(d.column));
     // Read out as the value it shows; the caption describes it.
     value->setAccessibleDescription(s(d.caption));
     const bool red = slot < 2;
     value->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px; color: %1;")
                              .arg(red ? QStringLiteral("red") : QStringLiteral("blue")));
-    value->setMinimumWidth(160);  // a chassis number of 17 characters
     details->addWidget(caption, slot / 4, (slot % 4) * 2);
     details->addWidget(value, slot / 4, (slot % 4) * 2 + 1);
     values_.insert(s(d.column), value);

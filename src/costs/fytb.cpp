@@ -570,6 +570,9 @@ reports::ReportLayout TfytbForm::perKmLayout() const {
   reports::ReportLayout l =
       listLayout(ctx_.session.organisationName() + QStringLiteral("每公里费用"), reports::Margins(),
                  {{"车牌号码", 110}, {"费用合计", 120}, {"行驶里程", 120}, {"每公里费用", 120}});
+  // Amounts and distances align right.
+  for (size_t c = 1; c < l.columns.size(); ++c)
+    l.columns[c].alignment = Qt::AlignRight | Qt::AlignVCenter;
   l.title.leftLine = QStringLiteral("统计时间：") + periodText(from_, to_);
   l.title.rightLine = QStringLiteral("打印时间：") +
                       platform::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -1,7 +1,5 @@
 #include "operations/pcdreport.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPrinter>
 
 #include "reports/mypreview.h"
@@ -13,66 +11,13 @@ using reports::FixedItem;
 using reports::FontDesign;
 
 const FontDesign kCellFont{QStringLiteral("宋体"), 12, false};
-constexpr double kSmallestPt = 6;
 
-// Text widths in millimetres in a face as printed.
-class Measure {
- public:
-  Measure() : device_(1, 1, QImage::Format_RGB32) {
-    // Ten dots to the millimetre.
-    device_.setDotsPerMeterX(10000);
-    device_.setDotsPerMeterY(10000);
-  }
-  double width(const QString& text, double pointSize) const {
-    FontDesign d = kCellFont;
-    d.pointSize = pointSize;
-    return QFontMetricsF(reports::reportFont(d), &device_).horizontalAdvance(text) / 10.0;
-  }
-
- private:
-  QImage device_;
-};
-
-// The text split into at most two lines no wider than room: after the
-// last blank that leaves a fitting first line, else after the last
-// character that fits; empty when it needs more.
-QStringList twoLines(const Measure& m, const QString& text, double room, double pt) {
-  int fits = 0;
-  while (fits < text.size() && m.width(text.left(fits + 1), pt) <= room) ++fits;
-  if (fits == 0) return {};
-  const int blank = text.lastIndexOf(QLatin1Char(' '), fits);
-  const QString first = (blank > 0 ? text.left(blank) : text.left(fits)).trimmed();
-  const QString rest = (blank > 0 ? text.mid(blank) : text.mid(fits)).trimmed();
-  if (m.width(rest, pt) > room) return {};
-  return {first, rest};
-}
-
-// A value cell: ruled, its text on one line, or on two within the row.
+// A value cell: ruled, its text on one line, or wrapped within the row and
+// then smaller as the renderer fits a cell's text.
 void addValue(std::vector<FixedItem>& items, const QRectF& cell, const QString& text) {
-  static const Measure m;
-  // A little room is kept for faces that print wider than measured.
-  const double room = (cell.width() - 2 * reports::kTextInsetMm) * 0.96;
-  FixedItem box{cell, QString(), kCellFont};
+  FixedItem box{cell, text, kCellFont};
   box.border = true;
-  if (text.isEmpty() || m.width(text, kCellFont.pointSize) <= room) {
-    box.text = text;
-    items.push_back(box);
-    return;
-  }
   items.push_back(box);
-  double pt = kCellFont.pointSize;
-  QStringList lines = twoLines(m, text, room, pt);
-  while (lines.isEmpty() && pt > kSmallestPt) {
-    pt -= 0.5;
-    lines = twoLines(m, text, room, pt);
-  }
-  if (lines.isEmpty()) lines = QStringList{text};  // cut at the cell's edge
-  FontDesign face = kCellFont;
-  face.pointSize = pt;
-  const double h = cell.height() / double(lines.size());
-  for (int i = 0; i < lines.size(); ++i)
-    items.push_back(
-        FixedItem{QRectF(cell.left(), cell.top() + i * h, cell.width(), h), lines[i], face});
 }
 
 }  // namespace

@@ -578,6 +578,14 @@ TEST_F(CostChartsTest, CostPerKmPrintsAsAListAndSortsPlatesAsTheTotals) {
   ASSERT_GE(first, 0);
   EXPECT_EQ(texts.mid(first, 4), (QStringList{QStringLiteral("京A1"), QStringLiteral("100.00"),
                                               QStringLiteral("300"), QStringLiteral("0.33")}));
+  // The amounts and the distance align right in their columns, the plate left.
+  for (const auto& item : printed.pages[0].items) {
+    if (item.role != reports::PageItem::Role::Cell || item.text.isEmpty()) continue;
+    const bool plate =
+        item.text.startsWith(u'京') || item.text.startsWith(u'沪') || item.text.startsWith(u'粤');
+    EXPECT_EQ(item.alignment & Qt::AlignHorizontal_Mask, plate ? Qt::AlignLeft : Qt::AlignRight)
+        << item.text.toStdString();
+  }
 }
 
 }  // namespace

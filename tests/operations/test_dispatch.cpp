@@ -238,8 +238,8 @@ TEST_F(DispatchTest, TheSlipShowsTheUnsavedValuesAndWritesNothing) {
   ASSERT_EQ(shown.pages.size(), 1u);
   QStringList texts;
   for (const auto& item : shown.pages[0].items) texts << item.text;
-  // The departure is the date, a blank and the time: on two lines of its cell.
-  for (const char* t : {"PC009", "沪B2", "李四", "机场", "1234", "2026-12-15", "07:45:00"})
+  // The departure is the date, a blank and the time: on one line of its cell.
+  for (const char* t : {"PC009", "沪B2", "李四", "机场", "1234", "2026-12-15 07:45:00"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }
 
@@ -344,6 +344,10 @@ TEST_F(SlipLayout, PaperTitleAndSixRowsOfLabelledCells) {
     ASSERT_NE(label, nullptr);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(textsIn(page, *value).join(QLatin1Char(' ')), QString::fromUtf8(c.value));
+    // Ordinary values, the departure's date and time included, on one line
+    // in the designed face.
+    EXPECT_EQ(textsIn(page, *value), QStringList{QString::fromUtf8(c.value)});
+    EXPECT_EQ(item(page, QString::fromUtf8(c.value))->font.pointSizeF(), 12);
     const double top = 15 + 17.5 + 10.6 * c.row;
     EXPECT_NEAR(label->rect.left(), 10 + c.x, 1e-9);
     EXPECT_NEAR(label->rect.top(), top, 1e-9);

@@ -17,6 +17,7 @@
 #include "operations/wxjl.h"
 #include "operations/wzjl.h"
 #include "reports/mypreview.h"
+#include "reports/render/fit.h"
 #include "reports/render/output.h"
 #include "support/figures.h"
 
@@ -359,6 +360,50 @@ TEST_F(OperationListsTest, AMultiPageListHasItsTitleAndSummaryOnce) {
   EXPECT_EQ(items(r, PageItem::Role::Cell).size(), 90u * 8);
   EXPECT_EQ(texts(items(r, PageItem::Role::Summary)),
             QStringList{QStringLiteral("行程合计：31500    费用合计：10845.00")});
+}
+
+// Long values print whole in their cells: an accident number in its
+// 21.2 mm cell, long pick-up items and materials, wrapped within the band.
+TEST_F(OperationListsTest, LongValuesWrapWithinTheirCellsAndLoseNoCharacter) {
+  const QString number = QStringLiteral("公交认字[2026]第01466号");
+  const QString result =
+      QStringLiteral("双方协商，保险公司定损后由对方全额赔偿，车辆已于2026年12月20日修复交付使用");
+  const QString work = QStringLiteral("更换前后刹车片及刹车油");
+  const QString materials =
+      QStringLiteral("刹车片4片、刹车油2瓶、机油4L、机滤1个、空滤1个、汽滤1个、雨刮片2片");
+  app.exec(QStringLiteral("insert into [事故记录] ([事故编号],[车牌号码],[事故日期],[处理结果]) "
+                          "values(:n,'京A1','2026-12-10',:r)"),
+           {{QStringLiteral("n"), number}, {QStringLiteral("r"), result}});
+  app.exec(QStringLiteral("insert into [维修取车] ([车牌号码],[取车日期],[维保项目],[使用材料]) "
+                          "values('京A1','2026-12-10',:i,:m)"),
+           {{QStringLiteral("i"), work}, {QStringLiteral("m"), materials}});
+  struct Case {
+    const ListCase& list;
+    const char* heading;
+    QString value;
+  };
+  const Case cases[] = {{lists()[5], "事故编号", number},
+                        {lists()[5], "处理结果", result},
+                        {lists()[3], "维保项目", work},
+                        {lists()[3], "使用材料", materials}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    const reports::RenderedReport r = print(c.list);
+    const reports::Page& page = r.pages.front();
+    const PageItem* heading = nullptr;
+    for (const PageItem* h : items(page, PageItem::Role::Heading))
+      if (h->text == QString::fromUtf8(c.heading)) heading = h;
+    ASSERT_NE(heading, nullptr);
+    const QRectF cell(heading->rect.left(), heading->rect.bottom(), heading->rect.width(), 6.6);
+    EXPECT_EQ(testsupport::printedIn(page, cell), c.value);
+    for (const PageItem& i : page.items)
+      if (!i.text.isEmpty() && i.role == PageItem::Role::Cell &&
+          cell.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(i.rect)) {
+        EXPECT_LE(reports::textWidthMm(i.font, i.text),
+                  cell.width() - 2 * reports::kTextInsetMm + 1e-6);
+        EXPECT_GE(i.font.pointSizeF(), 6);
+      }
+  }
 }
 
 }  // namespace

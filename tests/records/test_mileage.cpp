@@ -206,6 +206,21 @@ TEST_F(MileageTest, TheQueryRowPutsThePlateFirstAndThePrintedTotalIsTheShownRows
       if (item.role == reports::PageItem::Role::Summary && !item.text.isEmpty()) sums << item.text;
     EXPECT_EQ(sums, (QStringList{QStringLiteral("里程合计："), QStringLiteral("175")}));
     EXPECT_EQ(r.pages.front().items.front().text, QStringLiteral("车辆里程登记表"));
+    // The readings, the distance and its sum align right; the rest left.
+    int cells = 0;
+    for (const auto& item : r.pages.front().items) {
+      if (item.role == reports::PageItem::Role::Cell) {
+        const int column = cells++ % 6;
+        const bool figure = column >= 2 && column <= 4;
+        EXPECT_EQ(item.alignment & Qt::AlignHorizontal_Mask,
+                  figure ? Qt::AlignRight : Qt::AlignLeft)
+            << column;
+      }
+      if (item.role == reports::PageItem::Role::Summary && item.text == QStringLiteral("175")) {
+        EXPECT_EQ(item.alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+      }
+    }
+    EXPECT_EQ(cells, 12);
   });
 }
 

@@ -21,9 +21,19 @@ using T = engine::ColumnType;
 
 // Ideographs that share their glyphs with radicals in the CJK faces (车 with
 // ⻋ U+2ECB, 里 with ⾥ U+2FA5), a run of them in the radicals' order (one
-// range of the font's map), Latin digits between them.
-const char* const kCells[] = {
-    "车辆", "里程", "日期", "月", "无", "一丨丶丿乙亅二亠人儿入八", "京A12345", "2026年11月05日"};
+// range of the font's map), Latin digits between them and after Latin
+// letters (which the CJK face shapes into glyphs of no character).
+const char* const kCells[] = {"车辆",
+                              "里程",
+                              "日期",
+                              "月",
+                              "无",
+                              "一丨丶丿乙亅二亠人儿入八",
+                              "京A12345",
+                              "2026年11月05日",
+                              "LFV2A21K123456789",
+                              "公交认字[2026]第01466号",
+                              "PC000123 08:30:00"};
 // Drawn in the interface's face, as the charts are: 胶 shares its glyph
 // there with an Extension A character.
 const char* const kPictureText = "车辆 胶 7";

@@ -401,8 +401,7 @@ TEST(ReportRender, TitleBandWithPeriodAndPrintTimeLines) {
   EXPECT_EQ(title[0]->text, QStringLiteral("某单位测试清单"));
   EXPECT_TRUE(title[0]->alignment & Qt::AlignHCenter);
   EXPECT_DOUBLE_EQ(title[0]->rect.width(), 210 - 7 - 5);
-  EXPECT_EQ(title[0]->font.families().value(0), QStringLiteral("DejaVu Serif"));
-  EXPECT_EQ(title[0]->font.families().value(1), QStringLiteral("Noto Serif CJK SC"));
+  EXPECT_EQ(title[0]->font.families(), QStringList{QStringLiteral("Noto Serif CJK SC")});
   EXPECT_TRUE(title[0]->font.bold());
   EXPECT_DOUBLE_EQ(title[0]->font.pointSizeF(), 16);
 
@@ -513,8 +512,8 @@ TEST(ReportRender, DesignerPixelsAndFonts) {
   EXPECT_NEAR(reports::pxToMm(80), 21.1667, 1e-4);
   EXPECT_NEAR(reports::pxToMm(40), 10.5833, 1e-4);
   const QFont f = reports::reportFont({QStringLiteral("宋体"), 9, false});
-  EXPECT_EQ(f.families(),
-            (QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC")}));
+  // Latin letters and digits in the Chinese face's own design.
+  EXPECT_EQ(f.families(), QStringList{QStringLiteral("Noto Serif CJK SC")});
   EXPECT_DOUBLE_EQ(f.pointSizeF(), 9);
   EXPECT_FALSE(f.bold());
 }
@@ -556,10 +555,19 @@ TEST(ReportRender, LongValueIsClippedToItsCell) {
   const QImage clipped = paint(r.pages[0]);
   EXPECT_TRUE(hasInk(clipped, inside));
   EXPECT_FALSE(hasInk(clipped, beyond));
-  // The same item allowed to grow does print beyond the cell.
-  reports::Page grown = r.pages[0];
-  for (PageItem& i : grown.items) i.clip = false;
-  EXPECT_TRUE(hasInk(paint(grown), beyond));
+  // The whole text on one line in the cell is clipped by the painter; the
+  // same item allowed to grow does print beyond the cell.
+  reports::Page one;
+  PageItem line;
+  line.role = Role::Cell;
+  line.rect = cell;
+  line.text = rows.displayText(0, 0);
+  line.font = reports::reportFont(l.detailFont);
+  line.baselineMm = cell.top() + reports::baselineInBandMm(line.font, cell.height());
+  one.items.push_back(line);
+  EXPECT_FALSE(hasInk(paint(one), beyond));
+  one.items[0].clip = false;
+  EXPECT_TRUE(hasInk(paint(one), beyond));
 }
 
 // A paint device that records where each run of text is drawn: its
@@ -681,11 +689,10 @@ TEST(ReportRender, TextsOfABandShareOneBaseline) {
   }
 }
 
+// The painter's last resort, for an item wider than its rectangle as a
+// device prints it (the renderer leaves none): narrowed, down to 70 %,
+// then cut at the rectangle's edge.
 TEST(ReportRender, TextALittleTooLongIsNarrowedAndALongOneCut) {
-  reports::ReportLayout l = listLayout();
-  l.summary = {};
-  l.columns = {{QStringLiteral("车架号"), QStringLiteral("车架号"), 29.1}};
-  reports::PlainRows rows({QStringLiteral("车架号")});
   struct Case {
     const char* text;
     double minScale, maxScale;
@@ -695,21 +702,145 @@ TEST(ReportRender, TextALittleTooLongIsNarrowedAndALongOneCut) {
       {"LFV2A21K123456789", 0.7, 0.999},        // a 17-character chassis number: narrowed
       {"LFV2A21K123456789LFV2A21K", 0.7, 0.7},  // narrowed as far as it goes, then cut
   };
-  for (const Case& c : cases) rows.addRow({QString::fromUtf8(c.text)});
-  const reports::RenderedReport r = reports::render(l, rows);
+  const QFont font = reports::reportFont({QStringLiteral("宋体"), 9, false});
+  reports::Page page;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    PageItem item;
+    item.role = Role::Cell;
+    item.rect = QRectF(10, 20 + 6.6 * double(k), 25, 6.6);
+    item.text = QString::fromUtf8(cases[k].text);
+    item.font = font;
+    item.baselineMm = item.rect.top() + reports::baselineInBandMm(font, 6.6);
+    page.items.push_back(item);
+  }
   TextRecorder device;
   {
     QPainter p(&device);
-    reports::paintPage(p, r.pages[0], 10);
+    reports::paintPage(p, page, 10);
   }
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.text);
+    // The runs on the item's baseline: the text in its pieces, in order.
+    QString drawn;
+    for (const auto& run : device.engine.runs) {
+      if (std::abs(run.origin.y() - page.items[k].baselineMm * 10) > 0.5) continue;
+      drawn += run.text;
+      EXPECT_GE(run.scaleX, c.minScale - 1e-9);
+      EXPECT_LE(run.scaleX, c.maxScale + 1e-9);
+    }
+    EXPECT_EQ(drawn, QString::fromUtf8(c.text));
+  }
+}
+
+// The items a cell's text printed as, top to bottom.
+std::vector<const PageItem*> linesIn(const reports::Page& page, const QRectF& cell) {
+  std::vector<const PageItem*> out;
+  for (const PageItem& i : page.items)
+    if (!i.text.isEmpty() && cell.adjusted(-kEps, -kEps, kEps, kEps).contains(i.rect))
+      out.push_back(&i);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto* a, const auto* b) { return a->baselineMm < b->baselineMm; });
+  return out;
+}
+
+QString withoutBlanks(QString s) {
+  return s.remove(QLatin1Char(' '));
+}
+
+// A text too long for its cell takes a second line in its band first, in
+// the designed face when the two lines fit; only then a smaller face (or,
+// far too long, more lines). Every character prints, inside the cell: each
+// line within the width, the lines' em boxes one under another within the
+// height; a blank where a line breaks is left out.
+TEST(ReportRender, TextsTooLongForTheirCellsWrapThenShrinkKeepingEveryCharacter) {
+  struct Case {
+    const char* text;
+    double widthMm;
+    int lines;  // 0: three or more
+    double minPt, maxPt;
+  };
+  const Case cases[] = {
+      {"京A12345", 21.2, 1, 9, 9},                                          // fits
+      {"其它费用", 14.6, 1, 9, 9},                                          // fits, close
+      {"公交认字[2026]第01466号", 21.2, 2, 7, 9},                           // an accident number
+      {"LFV2A21K123456789", 29.1, 2, 9, 9},                                 // a chassis number
+      {"更换刹车片、刹车油及四轮定位", 26.5, 2, 9, 9},                      // 维保项目
+      {"更换前后刹车片、刹车油、机油机滤并做四轮定位", 26.5, 0, 5.5, 8.9},  // smaller
+      {"机油4L、机滤1个、空滤1个、汽滤1个、火花塞4个、雨刮片2片、防冻液2桶", 55.6, 2, 7, 9},
+      {"Wang Wu Zhao Liu Sun Qi", 21.2, 2, 7, 9},  // breaks at blanks
+  };
+  reports::ReportLayout l = listLayout();
+  l.title = {};
+  l.title.heightMm = 0;
+  l.summary = {};
+  const QFont font = reports::reportFont(l.detailFont);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    double scale = -1;
-    for (const auto& run : device.engine.runs)
-      if (run.text == QString::fromUtf8(c.text)) scale = run.scaleX;
-    EXPECT_GE(scale, c.minScale - 1e-9);
-    EXPECT_LE(scale, c.maxScale + 1e-9);
+    const QString text = QString::fromUtf8(c.text);
+    l.columns = {{QStringLiteral("名称"), QStringLiteral("名称"), c.widthMm}};
+    reports::PlainRows rows({QStringLiteral("名称")});
+    rows.addRow({text});
+    const reports::RenderedReport r = reports::render(l, rows);
+    const reports::Page& page = r.pages[0];
+    const auto cells = itemsOf(page, Role::Cell);
+    ASSERT_FALSE(cells.empty());
+    const QRectF cell = cells.front()->rect;  // the ruled cell comes first
+    EXPECT_TRUE(cells.front()->border);
+    EXPECT_NEAR(cell.width(), c.widthMm, kEps);
+    EXPECT_NEAR(cell.height(), 6.6, kEps);
+    const auto lines = linesIn(page, cell);
+    ASSERT_FALSE(lines.empty());
+    if (c.lines)
+      EXPECT_EQ(int(lines.size()), c.lines);
+    else
+      EXPECT_GE(lines.size(), 3u);
+    QString joined;
+    double below = cell.top();
+    for (const PageItem* line : lines) {
+      joined += line->text;
+      EXPECT_GE(line->font.pointSizeF(), c.minPt);
+      EXPECT_LE(line->font.pointSizeF(), c.maxPt);
+      EXPECT_EQ(line->font.pointSizeF(), lines.front()->font.pointSizeF());
+      EXPECT_LE(reports::textWidthMm(line->font, line->text),
+                cell.width() - 2 * reports::kTextInsetMm + kEps);
+      EXPECT_EQ(line->row, 0);
+      if (lines.size() > 1) {
+        const double em = line->font.pointSizeF() * 25.4 / 72;
+        EXPECT_GE(line->baselineMm - 0.88 * em, below - kEps);
+        below = line->baselineMm + 0.12 * em;
+        EXPECT_LE(below, cell.bottom() + kEps);
+        EXPECT_FALSE(line->text.startsWith(u' ') || line->text.endsWith(u' '));
+      }
+    }
+    EXPECT_EQ(withoutBlanks(joined), withoutBlanks(text));
   }
+
+  // The cell's fitting is a function of the cell alone: the same lines
+  // wherever the cell lies.
+  const QString number = QStringLiteral("公交认字[2026]第01466号");
+  const auto here = reports::fitCell(number, font, QRectF(10, 20, 21.2, 6.6));
+  const auto there = reports::fitCell(number, font, QRectF(50, 120, 21.2, 6.6));
+  ASSERT_EQ(here.size(), there.size());
+  for (size_t i = 0; i < here.size(); ++i) {
+    EXPECT_EQ(here[i].text, there[i].text);
+    EXPECT_EQ(here[i].font, there[i].font);
+    EXPECT_NEAR(here[i].rect.top() - 20, there[i].rect.top() - 120, kEps);
+    EXPECT_NEAR(here[i].baselineMm - 20, there[i].baselineMm - 120, kEps);
+  }
+
+  // Far too long for two lines: as many lines as the face needs, whole.
+  const QString absurd = QStringLiteral("很长的车辆名称").repeated(30);
+  const auto many = reports::fitCell(absurd, font, QRectF(10, 20, 21.2, 6.6));
+  EXPECT_GE(many.size(), 3u);
+  QString all;
+  for (const auto& line : many) {
+    all += line.text;
+    EXPECT_LE(reports::textWidthMm(line.font, line.text), 21.2 - 2 * reports::kTextInsetMm);
+    EXPECT_GE(line.rect.top(), 20 - kEps);
+    EXPECT_LE(line.rect.bottom(), 26.6 + kEps);
+  }
+  EXPECT_EQ(all, absurd);
 }
 
 TEST(ReportRender, FiguresAreNumbersAloneOrAfterACaption) {
@@ -753,14 +884,14 @@ TEST(ReportRender, FiguresTooWideForTheirCellsShrinkAndWrapButNeverCut) {
   };
   const Case cases[] = {
       {123.45, "123.45", 1, 9, 9},                // fits
-      {1234.5, "1234.50", 1, 8, 8.9},             // a little too wide: a little smaller
+      {12345.6, "12345.60", 1, 8, 8.9},           // a little too wide: a little smaller
       {1132940358.66, "1132940358.66", 2, 6, 9},  // too wide for the smallest face
       {227452660.49, "227452660.49", 2, 6, 9},
       {174757033.25, "174757033.25", 2, 6, 9},
       {123456.78, "123456.78", 1, 6, 8.9},  // a smaller face is enough
   };
   reports::PlainRows rows({QStringLiteral("名称"), QStringLiteral("金额")}, {T::Text, T::Money});
-  for (const Case& c : cases) rows.addRow({QStringLiteral("LFV2A21K123456789"), c.amount});
+  for (const Case& c : cases) rows.addRow({QStringLiteral("东风牌大型客车专用底盘"), c.amount});
   const reports::RenderedReport r = reports::render(l, rows);
   ASSERT_EQ(r.pages.size(), 1u);
   const reports::Page& page = r.pages[0];
@@ -789,13 +920,13 @@ TEST(ReportRender, FiguresTooWideForTheirCellsShrinkAndWrapButNeverCut) {
     if (c.lines) {
       EXPECT_EQ(lines, c.lines);
     }
-    // The text column beside it keeps its face (the painter narrows it).
+    // The text column beside it keeps its face (on two lines).
     EXPECT_EQ(itemsOf(page, Role::Cell)[0]->font.pointSizeF(), 9);
   }
   // The sum too prints whole.
   const auto sums = itemsOf(page, Role::Summary);
   const QRectF sumCell(headings[1]->rect.left(), sums.front()->rect.top(), 14.6, 6.6);
-  EXPECT_EQ(testsupport::printedIn(page, sumCell), QStringLiteral("1535274867.13"));
+  EXPECT_EQ(testsupport::printedIn(page, sumCell), QStringLiteral("1535285978.23"));
   // As painted: every figure's runs of glyphs draw its digits unnarrowed
   // (or nearly) and uncut.
   TextRecorder device;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/mainwindow.h"
 #include "app/vehiclepanel.h"
@@ -251,6 +252,91 @@ TEST_F(PanelTest, TheVehicleSavedFromThePanelIsShown) {
   });
   click("浏览车辆");
   EXPECT_EQ(panel()->shownPlate(), QStringLiteral("沪B2"));
+}
+
+// Long values keep the panel's places: a detail value too long for its
+// column shows cut and whole in its tool tip, the four columns where they
+// were; a grid cell cut at its column's width shows whole in its tool tip.
+TEST_F(PanelTest, LongValuesKeepTheColumnsAndShowWholeInToolTips) {
+  const QString brand = QStringLiteral("北京奔驰汽车有限公司梅赛德斯-奔驰GLC300L豪华型");
+  const QString remark =
+      QStringLiteral("2026年12月起由运输部统一调度，周末停放于总部地下车库B2层，钥匙由值班室保管");
+  const QString slip = QStringLiteral("PC2026121000012345");
+  const QString shop = QStringLiteral("北京市朝阳区东三环汽车维修服务中心");
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码],[驾驶员],[车辆品牌],[备注]) "
+                          "values('京C3','赵六',:b,:r)"),
+           {{QStringLiteral("b"), brand}, {QStringLiteral("r"), remark}});
+  app.exec(QStringLiteral("insert into [出车登记] ([车牌号码],[派车单号],[出车时间]) "
+                          "values('京C3',:s,'2026-12-10 08:30:00')"),
+           {{QStringLiteral("s"), slip}});
+  app.exec(QStringLiteral("insert into [维修登记] ([车牌号码],[送修日期],[修理厂]) "
+                          "values('京C3','2026-12-10',:w)"),
+           {{QStringLiteral("w"), shop}});
+  QWidget* main = panel()->window();
+  main->resize(1000, 700);
+  main->show();
+  auto places = [this] {
+    std::vector<QRect> out;
+    for (QLabel* l : panel()->findChildren<QLabel*>())
+      if (!l->objectName().isEmpty() && panel()->value(l->objectName()) == l)
+        out.push_back(QRect(l->mapTo(panel(), QPoint(0, 0)), l->size()));
+    return out;
+  };
+  enter(QStringLiteral("京A1"));
+  QCoreApplication::processEvents();
+  const std::vector<QRect> shortValues = places();
+  ASSERT_EQ(shortValues.size(), 15u);
+  enter(QStringLiteral("京C3"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(places(), shortValues);
+  EXPECT_EQ(value("车辆品牌"), brand);
+  EXPECT_EQ(value("备注"), remark);
+
+  auto tipOf = [](QWidget* w, const QPoint& at) {
+    QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QCoreApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  QToolTip::hideText();
+  QLabel* driver = panel()->value(QStringLiteral("驾驶员"));
+  EXPECT_NE(tipOf(driver, QPoint(2, 2)), QStringLiteral("赵六"));  // whole: no tip
+  for (const char* column : {"车辆品牌", "备注"}) {
+    QLabel* l = panel()->value(QString::fromUtf8(column));
+    EXPECT_EQ(tipOf(l, QPoint(2, 2)), l->text()) << column;
+  }
+
+  // The grids keep the widths; a cut cell's tip is its whole text.
+  struct Cell {
+    int tab;
+    const char* column;
+    QString whole;
+    bool cut;
+  };
+  const Cell cells[] = {{0, "派车单号", slip, true},
+                        {0, "车牌号码", QStringLiteral("京C3"), false},
+                        {2, "修理厂", shop, true}};
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(c.column);
+    DataGrid* grid = panel()->grid(c.tab);
+    static_cast<QTabWidget*>(grid->parentWidget()->parentWidget()->parentWidget())
+        ->setCurrentIndex(c.tab);
+    int column = -1;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+      if (grid->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8(c.column))
+        column = i;
+    ASSERT_GE(column, 0);
+    const QModelIndex index = grid->model()->index(0, column);
+    ASSERT_EQ(index.data().toString(), c.whole);
+    const QRect rect = grid->visualRect(index);
+    QToolTip::hideText();
+    const QString tip = tipOf(grid->viewport(), rect.center());
+    if (c.cut)
+      EXPECT_EQ(tip, c.whole);
+    else
+      EXPECT_NE(tip, c.whole);
+  }
+  EXPECT_EQ(panel()->grid(0)->columnWidth(1), 80);
+  EXPECT_EQ(panel()->grid(2)->columnWidth(1), 80);
 }
 
 }  // namespace

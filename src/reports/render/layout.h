@@ -24,8 +24,8 @@ struct FontDesign {
 };
 
 // The printed face of a designed font: 宋体 and 华文中宋 print in Noto Serif
-// CJK SC, behind a Latin face so that digits inside Chinese runs keep their
-// glyphs in PDF.
+// CJK SC, its own Latin letters and digits included (drawn as
+// shapedPieces() says, so that digits keep their characters in PDF).
 QFont reportFont(const FontDesign& design);
 
 struct Margins {
@@ -51,6 +51,8 @@ struct Column {
   QString heading;
   QString field;
   double widthMm = 0;
+  // Of the heading, the values and a sum under the column alone.
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 // One cell of a "合计" row; it spans one or more columns.

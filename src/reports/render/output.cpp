@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "reports/render/fit.h"
 #include "reports/render/pdftext.h"
 
 namespace reports {
@@ -65,7 +66,7 @@ class Advances {
         return;
       }
     if (entries_.size() >= 16) entries_.clear();  // zooming makes new sizes
-    entries_.push_back({font, dpi, QFontMetricsF(font, device), {}});
+    entries_.push_back({font, dpi, QFontMetricsF(font, device), {}, {}});
     current_ = &entries_.back();
   }
 
@@ -83,7 +84,23 @@ class Advances {
     return true;
   }
 
-  double advance(const QString& text) const { return current_->metrics.horizontalAdvance(text); }
+  // The text's width as drawText() draws it.
+  double advance(const QString& text) const {
+    double width = 0;
+    for (const QString& piece : shapedPieces(text))
+      width += current_->metrics.horizontalAdvance(piece);
+    return width;
+  }
+
+  // The width of a piece of a text drawn in pieces; the pieces before a
+  // text's digits (a plate's "京A", a number's "PC") repeat from row to row.
+  double pieceAdvance(const QString& piece) {
+    if (current_->pieces.size() >= 4096) current_->pieces.clear();
+    auto it = current_->pieces.constFind(piece);
+    if (it == current_->pieces.constEnd())
+      it = current_->pieces.insert(piece, current_->metrics.horizontalAdvance(piece));
+    return *it;
+  }
 
  private:
   struct Entry {
@@ -91,6 +108,7 @@ class Advances {
     int dpi;
     QFontMetricsF metrics;
     QHash<char16_t, double> widths;
+    QHash<QString, double> pieces;
   };
   std::deque<Entry> entries_;
   Entry* current_ = nullptr;
@@ -99,6 +117,16 @@ class Advances {
 Advances& advances() {
   static Advances a;
   return a;
+}
+
+// A line of text from its baseline's origin, in the pieces that keep every
+// character in a PDF's text layer.
+void drawText(QPainter& painter, QPointF origin, const QString& text, Advances& measure) {
+  const QStringList pieces = shapedPieces(text);
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    painter.drawText(origin, pieces[i]);
+    if (i + 1 < pieces.size()) origin.rx() += measure.pieceAdvance(pieces[i]);
+  }
 }
 
 // A picture scaled to fit the rectangle, proportions kept, centred.
@@ -175,7 +203,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     const double room = textRect.width();
     const bool left = !(h & (Qt::AlignRight | Qt::AlignHCenter));
     if (left && (!item.clip || measure.surelyFits(item.text, room))) {
-      painter.drawText(QPointF(textRect.left(), baseline), item.text);
+      drawText(painter, QPointF(textRect.left(), baseline), item.text, measure);
       continue;
     }
     const double advance = measure.advance(item.text);
@@ -193,14 +221,14 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
       if (cut) painter.setClipRect(rect);
       painter.translate(x, 0);
       painter.scale(sx, 1);
-      painter.drawText(QPointF(0, baseline), item.text);
+      drawText(painter, QPointF(0, baseline), item.text, measure);
       painter.restore();
       continue;
     }
     double x = textRect.left();
     if (h & Qt::AlignRight) x = textRect.right() - advance;
     if (h & Qt::AlignHCenter) x = textRect.left() + (room - advance) / 2;
-    painter.drawText(QPointF(x, baseline), item.text);
+    drawText(painter, QPointF(x, baseline), item.text, measure);
   }
   painter.restore();
 }

@@ -15,8 +15,9 @@ QFont reportFont(const FontDesign& design) {
   QString cjk = design.family;
   if (cjk.isEmpty() || cjk == QStringLiteral("宋体") || cjk == QStringLiteral("华文中宋"))
     cjk = QStringLiteral("Noto Serif CJK SC");
-  QFont f(QStringLiteral("DejaVu Serif"));
-  f.setFamilies({QStringLiteral("DejaVu Serif"), cjk});
+  // One design for Chinese, Latin letters and digits: the CJK face's own.
+  QFont f(cjk);
+  f.setFamilies({cjk});
   f.setPointSizeF(design.pointSize);
   f.setBold(design.bold);
   f.setStyleStrategy(QFont::PreferAntialias);
@@ -173,25 +174,25 @@ class Builder {
 
   void add(PageItem::Role role, const QRectF& rect, const QString& text, const QFont& font,
            Qt::Alignment alignment, bool border, int row = -1, bool clip = true) {
-    // A figure is never cut: too wide for its cell, it takes a smaller face
-    // or several lines (the cell's frame drawn once around them).
+    // A cell's text is never cut: too wide for its cell, it takes several
+    // lines or a smaller face (the cell's frame drawn once around them).
     if (clip && role != PageItem::Role::Title && role != PageItem::Role::TitleLine &&
-        figures_.needsFitting(text, font, rect.width())) {
-      const std::vector<FittedLine> lines = fitFigure(text, font, rect);
+        oneLine(text, alignment) && fitter_.needsFitting(text, font, rect.width())) {
+      const std::vector<FittedLine> lines = fitCell(text, font, rect);
       if (lines.size() == 1) {
         addItem(role, rect, lines[0].text, lines[0].font, alignment, border, row, clip);
         return;
       }
       if (border) addItem(role, rect, QString(), font, alignment, border, row, clip);
       for (const FittedLine& l : lines)
-        addItem(role, l.rect, l.text, l.font, alignment, false, row, clip);
+        addItem(role, l.rect, l.text, l.font, alignment, false, row, clip, l.baselineMm);
       return;
     }
     addItem(role, rect, text, font, alignment, border, row, clip);
   }
 
   void addItem(PageItem::Role role, const QRectF& rect, const QString& text, const QFont& font,
-               Qt::Alignment alignment, bool border, int row, bool clip) {
+               Qt::Alignment alignment, bool border, int row, bool clip, double baselineMm = -1) {
     PageItem item;
     item.role = role;
     item.rect = rect;
@@ -201,7 +202,8 @@ class Builder {
     item.border = border;
     item.clip = clip;
     item.row = row;
-    if (oneLine(text, alignment)) item.baselineMm = rect.top() + baseline(font, rect.height());
+    if (oneLine(text, alignment))
+      item.baselineMm = baselineMm >= 0 ? baselineMm : rect.top() + baseline(font, rect.height());
     out_.pages.back().items.push_back(std::move(item));
   }
 
@@ -254,7 +256,7 @@ class Builder {
     double x = left_;
     for (size_t i = 0; i < l_.columns.size(); ++i) {
       add(PageItem::Role::Heading, QRectF(x, y_, widths_[i], l_.headerHeightMm),
-          l_.columns[i].heading, headerFont_, Qt::AlignLeft | Qt::AlignVCenter, true);
+          l_.columns[i].heading, headerFont_, l_.columns[i].alignment, true);
       x += widths_[i];
     }
     y_ += l_.headerHeightMm;
@@ -275,7 +277,7 @@ class Builder {
       const QString text =
           row >= 0 && fields_[i] >= 0 ? rows_->displayText(row, fields_[i]) : QString();
       add(PageItem::Role::Cell, QRectF(x, y_, widths_[i], l_.rowHeightMm), text, detailFont_,
-          Qt::AlignLeft | Qt::AlignVCenter, true, row);
+          l_.columns[i].alignment, true, row);
       x += widths_[i];
     }
     y_ += l_.rowHeightMm;
@@ -297,6 +299,10 @@ class Builder {
       size_t col = 0;
       for (const SummaryCell& c : s.cells) {
         if (col >= l_.columns.size()) break;
+        // A sum under one column sits as the column's values do.
+        const Qt::Alignment alignment = c.kind == SummaryCell::Kind::Sum && c.span == 1
+                                            ? l_.columns[col].alignment
+                                            : Qt::AlignLeft | Qt::AlignVCenter;
         double w = 0;
         for (int k = 0; k < std::max(1, c.span) && col < l_.columns.size(); ++k)
           w += widths_[col++];
@@ -312,8 +318,8 @@ class Builder {
             text = kHyphens;
             break;
         }
-        add(PageItem::Role::Summary, QRectF(x, y_, w, l_.rowHeightMm), text, detailFont_,
-            Qt::AlignLeft | Qt::AlignVCenter, s.bordered);
+        add(PageItem::Role::Summary, QRectF(x, y_, w, l_.rowHeightMm), text, detailFont_, alignment,
+            s.bordered);
         x += w;
       }
     }
@@ -339,7 +345,7 @@ class Builder {
   QFont headerFont_, detailFont_;
   std::vector<int> fields_;
   QHash<QString, QString> sums_;
-  FigureFitter figures_;
+  CellFitter fitter_;
 };
 
 }  // namespace
