@@ -192,15 +192,23 @@ DateBox::DateBox(bool nullable, QWidget* parent) : QDateEdit(parent), nullable_(
     setSpecialValueText(QStringLiteral(" "));
   }
   setDate(platform::services().clock ? platform::today() : QDate::currentDate());
-  // The calendar of an empty box opens on today's month.
-  if (QCalendarWidget* calendar = calendarWidget()) calendar->window()->installEventFilter(this);
+}
+
+void DateBox::childEvent(QChildEvent* e) {
+  // The date edit makes its calendar popup, a child window, at the first
+  // popup; from then on its showing is watched.
+  if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
+  QDateEdit::childEvent(e);
 }
 
 bool DateBox::eventFilter(QObject* watched, QEvent* event) {
-  QCalendarWidget* calendar = calendarWidget();
-  if (event->type() == QEvent::Show && calendar && watched == calendar->window() && isNull()) {
-    const QDate today = platform::services().clock ? platform::today() : QDate::currentDate();
-    calendar->setCurrentPage(today.year(), today.month());
+  // The calendar of an empty box opens on today's month.
+  if (event->type() == QEvent::Show && isNull() && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow()) {
+    if (QCalendarWidget* calendar = watched->findChild<QCalendarWidget*>()) {
+      const QDate today = platform::services().clock ? platform::today() : QDate::currentDate();
+      calendar->setCurrentPage(today.year(), today.month());
+    }
   }
   return QDateEdit::eventFilter(watched, event);
 }

@@ -55,7 +55,8 @@ class MoneyEdit : public QLineEdit {
 // day in that order, with or without separators, starting from today in
 // an empty box; six digits without a separator are yymmdd, and a year of
 // two digits is one of 2000 to 2099. A typed date that does not exist is
-// refused with the tip "日期不正确" at the box.
+// refused with the tip "日期不正确" at the box. The calendar popup is made
+// when it first opens.
 class DateBox : public QDateEdit {
   Q_OBJECT
 
@@ -70,6 +71,7 @@ class DateBox : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void childEvent(QChildEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -164,18 +164,47 @@ void RegisterWindow::buildQueryRow() {
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, queryRow_);
 }
 
+namespace {
+
+bool sameList(const QueryList& a, const QueryList& b) {
+  return a.caption == b.caption && a.allText == b.allText && a.column == b.column;
+}
+
+// Whether two descriptors build the same query row. What a query reads
+// from the descriptor when it runs (columns, date kind, list values) does
+// not count.
+bool sameQueryRow(const RegisterDescriptor& a, const RegisterDescriptor& b) {
+  return a.query == b.query && a.dateCaption == b.dateCaption && a.queryOrder == b.queryOrder &&
+         a.searchPrompt == b.searchPrompt &&
+         std::equal(a.queryLists.begin(), a.queryLists.end(), b.queryLists.begin(),
+                    b.queryLists.end(), sameList);
+}
+
+}  // namespace
+
 void RegisterWindow::describe(const RegisterDescriptor& descriptor) {
+  const bool keepRow = sameQueryRow(desc_, descriptor);
+  const bool sameAdd = desc_.addCaption == descriptor.addCaption;
   desc_ = descriptor;
   setWindowTitle(desc_.caption);
-  buttons_[0]->setText(desc_.addCaption);
-  buttons_[0]->setObjectName(desc_.addCaption);
-  buttons_[0]->setIcon(registerButtonIcon(desc_.addCaption));
+  if (!sameAdd) {
+    buttons_[0]->setText(desc_.addCaption);
+    buttons_[0]->setObjectName(desc_.addCaption);
+    buttons_[0]->setIcon(registerButtonIcon(desc_.addCaption));
+  }
   buildExtraButtons();
-  delete queryRow_;
-  start_ = end_ = nullptr;
-  plates_ = nullptr;
-  search_ = nullptr;
-  buildQueryRow();
+  if (keepRow) {
+    // The opening sets the row's values again. The focus starts at the
+    // row's beginning, as in a row built anew.
+    QWidget* focused = focusWidget();
+    if (focused && queryRow_->isAncestorOf(focused)) focused->clearFocus();
+  } else {
+    delete queryRow_;
+    start_ = end_ = nullptr;
+    plates_ = nullptr;
+    search_ = nullptr;
+    buildQueryRow();
+  }
   orderTabs();
 }
 
