@@ -10,29 +10,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "costs/costkinds.h"
 #include "costs/fydj.h"
-#include "kit/context.h"
+#include "inprocess.h"
 #include "kit/datagrid.h"
-#include "kit/tovikDM.h"
-#include "logic/settings.h"
-#include "platform/testing.h"
 
 namespace {
-
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The least a window can do to show a type's month: one kept dialog with
 // one kept grid.
@@ -88,18 +73,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_typeswitch [--runs R] [--from A] [--to B] file\n");
     return 2;
   }
-  platform::testing::Doubles doubles;
-  doubles.clock.time = QDateTime(QDate::currentDate(), QTime(12, 0));
-  logic::Settings settings(QString{});
-  TtovikDMForm dm;
-  Session session;
-  AppContext ctx{dm, session, logic::ProgramPaths::fromExecutable(file), settings, {}};
-  dm.connect(file, settings.databaseKey());
-
+  BenchProgram program(file);
+  auto& doubles = program.doubles;
   TtovikDMForm bareDm;
-  bareDm.connect(file, settings.databaseKey());
+  bareDm.connect(file, program.settings.databaseKey());
 
-  TfydjForm w(ctx);
+  TfydjForm w(program.ctx);
   w.resize(752, 486);
   BareWindow bare;
   engine::Dataset* bareShown = nullptr;

@@ -17,6 +17,7 @@
 #include "kit/guard.h"
 #include "kit/links.h"
 #include "kit/listreport.h"
+#include "kit/periodrow.h"
 #include "kit/registericons.h"
 #include "platform/inputmethods.h"
 #include "platform/windowframe.h"
@@ -108,14 +109,9 @@ void RegisterWindow::buildQueryRow() {
   query_->setObjectName(QStringLiteral("查询"));
   query_->setAutoDefault(false);
   if (desc_.query == RegisterDescriptor::Query::DateRange) {
-    auto* l1 = new QLabel(desc_.dateCaption, queryRow_);
-    start_ = new DateBox(false, queryRow_);
-    end_ = new DateBox(false, queryRow_);
-    start_->setObjectName(QStringLiteral("开始日期"));
-    end_->setObjectName(QStringLiteral("结束日期"));
-    l1->setBuddy(start_);
-    auto* l2 = new QLabel(QStringLiteral("至"), queryRow_);
-    l2->setBuddy(end_);
+    const PeriodRow period = makePeriodRow(queryRow_, desc_.dateCaption);
+    start_ = period.start;
+    end_ = period.end;
     auto* l3 = new QLabel(QStringLiteral("车牌号码："), queryRow_);
     plates_ = new QComboBox(queryRow_);
     plates_->setObjectName(QStringLiteral("车牌号码"));
@@ -133,7 +129,7 @@ void RegisterWindow::buildQueryRow() {
       listWidgets << label << box;
       lists_ << box;
     }
-    const QList<QWidget*> dates = {l1, start_, l2, end_};
+    const QList<QWidget*> dates = period.widgets();
     const QList<QWidget*> plate = {l3, plates_};
     bool first = true;
     for (RegisterDescriptor::QueryPart part : desc_.queryOrder) {
