@@ -475,13 +475,14 @@ QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent) {
   return l;
 }
 
-FormGrid::FormGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {
+FormGrid::FormGrid(QWidget* page, int pairsPerRow)
+    : page_(page), grid_(new QGridLayout(page)), pairs_(pairsPerRow == 1 ? 1 : 2) {
   grid_->setHorizontalSpacing(8);
-  grid_->setColumnMinimumWidth(2, 16);
+  if (pairs_ == 2) grid_->setColumnMinimumWidth(2, 16);
 }
 
 void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
-  const int row = slot_ / 2, col = (slot_ % 2) * 3;
+  const int row = slot_ / pairs_, col = (slot_ % pairs_) * 3;
   // Room for an identity card or licence number of 18 characters.
   field->setMinimumWidth(std::max(field->minimumWidth(), boxWidth_));
   grid_->addWidget(captionFor(field, caption, page_), row, col);
@@ -498,27 +499,65 @@ void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
 }
 
 void FormGrid::addWide(const QString& caption, QWidget* field) {
-  if (slot_ % 2) ++slot_;
-  const int row = slot_ / 2;
+  if (slot_ % pairs_) ++slot_;
+  const int row = slot_ / pairs_;
   grid_->addWidget(captionFor(field, caption, page_), row, 0);
-  grid_->addWidget(field, row, 1, 1, 4);
-  slot_ += 2;
+  grid_->addWidget(field, row, 1, 1, 3 * pairs_ - 2);
+  slot_ += pairs_;
 }
 
 void FormGrid::addHeading(const QStringList& texts) {
-  if (slot_ % 2) ++slot_;
-  const int row = slot_ / 2;
-  for (int i = 0; i < texts.size() && i < 2; ++i) {
+  if (slot_ % pairs_) ++slot_;
+  const int row = slot_ / pairs_;
+  for (int i = 0; i < texts.size() && i < pairs_; ++i) {
     auto* l = new QLabel(texts[i], page_);
     l->setObjectName(QStringLiteral("heading"));
     l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     grid_->addWidget(l, row, 1 + 3 * i);
   }
-  slot_ += 2;
+  slot_ += pairs_;
 }
 
 void FormGrid::finish() {
-  grid_->setRowStretch(slot_ / 2 + 1, 1);
+  grid_->setRowStretch(slot_ / pairs_ + 1, 1);
+}
+
+SmallForm buildSmallForm(QDialog* dialog, const QStringList& captions, const SmallFormLook& look,
+                         const QStringList& buttons, QWidget* heading) {
+  constexpr int kBoxHeight = 22, kButtonWidth = 72, kButtonGap = 16;
+  SmallForm f;
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(look.margins);
+  layout->setSpacing(10);
+  if (heading) layout->addWidget(heading);
+  auto* page = new QWidget(dialog);
+  layout->addWidget(page, 1);
+  FormGrid grid(page, 1);
+  grid.layout()->setContentsMargins(0, 0, 0, 0);
+  grid.layout()->setHorizontalSpacing(4);
+  grid.layout()->setVerticalSpacing(look.rowPitch - kBoxHeight);
+  grid.layout()->setColumnMinimumWidth(0, look.captionWidth);
+  grid.layout()->setColumnStretch(2, 1);
+  grid.setBoxWidth(look.boxWidth);
+  for (const QString& caption : captions) {
+    auto* box = new QLineEdit(page);
+    box->setObjectName(caption.trimmed());
+    box->setFixedSize(look.boxWidth, kBoxHeight);
+    grid.add(caption, box);
+    f.boxes << box;
+  }
+  grid.finish();
+  setUpEntryFields({f.boxes.begin(), f.boxes.end()});
+  if (buttons.isEmpty()) return f;
+  QHBoxLayout* row = buttonRow(dialog, buttons, &f.buttons);
+  row->setSpacing(kButtonGap);
+  row->addStretch(1);
+  for (QPushButton* b : std::as_const(f.buttons)) {
+    b->setFixedWidth(kButtonWidth);
+    b->setAutoDefault(true);
+  }
+  layout->addLayout(row);
+  return f;
 }
 
 QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QTimeEdit>
@@ -163,10 +164,11 @@ QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPush
 void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
                        std::function<bool()> saveFn);
 
-// Lays out caption and field pairs two to a row, or one across the row.
+// Lays out caption and field pairs two to a row (or one, for a small
+// dialog), or one across the row.
 class FormGrid {
  public:
-  explicit FormGrid(QWidget* page);
+  explicit FormGrid(QWidget* page, int pairsPerRow = 2);
   // A field with its caption; extra (a small button) goes right of it.
   void add(const QString& caption, QWidget* field, QWidget* extra = nullptr);
   void addWide(const QString& caption, QWidget* field);
@@ -181,6 +183,26 @@ class FormGrid {
  private:
   QWidget* page_;
   QGridLayout* grid_;
+  int pairs_;
   int slot_ = 0;
   int boxWidth_ = 170;
 };
+
+// The body of a small dialog: a heading if given, its edit boxes one under
+// another with their captions (each box named by its caption without
+// blanks), and below them its buttons, centred. Enter moves from box to
+// box and on to the buttons, and presses the focused button; the focused
+// box is aqua with blue text.
+struct SmallForm {
+  QList<QLineEdit*> boxes;
+  QList<QPushButton*> buttons;
+};
+// Where its pieces stand, in pixels.
+struct SmallFormLook {
+  QMargins margins;  // of the dialog's client area
+  int captionWidth;  // the caption column, left of the boxes
+  int boxWidth;
+  int rowPitch;  // from one box's top to the next one's
+};
+SmallForm buildSmallForm(QDialog* dialog, const QStringList& captions, const SmallFormLook& look,
+                         const QStringList& buttons, QWidget* heading = nullptr);
