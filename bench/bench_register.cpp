@@ -5,29 +5,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "fuelregister.h"
-#include "kit/context.h"
-#include "kit/tovikDM.h"
-#include "logic/settings.h"
-#include "platform/testing.h"
-
-namespace {
-
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-}  // namespace
+#include "inprocess.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,15 +26,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_register [--runs R] file\n");
     return 2;
   }
-  platform::testing::Doubles doubles;
-  doubles.clock.time = QDateTime(QDate::currentDate(), QTime(12, 0));
-  logic::Settings settings(QString{});
-  TtovikDMForm dm;
-  Session session;
-  AppContext ctx{dm, session, logic::ProgramPaths::fromExecutable(file), settings, {}};
-  dm.connect(file, settings.databaseKey());
+  BenchProgram program(file);
+  auto& doubles = program.doubles;
+  auto& dm = program.dm;
 
-  RegisterWindow w(ctx, fuelRegister());
+  RegisterWindow w(program.ctx, fuelRegister());
   w.resize(752, 486);
 
   std::vector<double> opening, querying;

@@ -22,10 +22,11 @@ class TchangemmForm : public QDialog {
   QLineEdit* newBox() const { return new_; }
 
  private:
-  void confirm();
+  // "确定": false when the dialog stays open.
+  bool confirm();
 
   AppContext& ctx_;
   QString operator_;
-  QLineEdit* old_;
-  QLineEdit* new_;
+  QLineEdit* old_ = nullptr;
+  QLineEdit* new_ = nullptr;
 };

@@ -1,10 +1,8 @@
 #include "app/gzrysingle.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "engine/error.h"
 #include "kit/choices.h"
 #include "kit/entryform.h"
 #include "kit/tovikDM.h"
@@ -12,41 +10,23 @@
 #include "platform/services.h"
 #include "platform/windowframe.h"
 
-namespace {
-
-QLineEdit* addField(QWidget* form, const QString& caption, int y) {
-  auto* label = new QLabel(caption, form);
-  label->setGeometry(16, y + 3, 60, 18);
-  auto* box = new QLineEdit(form);
-  box->setObjectName(caption);
-  box->setGeometry(80, y, 120, 22);
-  label->setBuddy(box);
-  return box;
-}
-
-}  // namespace
-
 TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ctx_(ctx),
-      name_(addField(this, QStringLiteral("操作人员"), 14)),
-      password_(addField(this, QStringLiteral("操作密码"), 46)),
-      repeat_(addField(this, QStringLiteral("重复密码"), 78)) {
+      ctx_(ctx) {
   setWindowTitle(QStringLiteral("操作人员设置"));
   setFixedSize(220, 157);
   platform::setFrame(this, platform::Frame::Fixed);
   platform::centreOnScreen(this);
+  const SmallForm form = buildSmallForm(
+      this, {QStringLiteral("操作人员"), QStringLiteral("操作密码"), QStringLiteral("重复密码")},
+      {QMargins(16, 14, 20, 13), 60, 120, 32}, {QStringLiteral("确定"), QStringLiteral("取消")});
+  name_ = form.boxes[0];
+  password_ = form.boxes[1];
+  repeat_ = form.boxes[2];
   password_->setEchoMode(QLineEdit::Password);
   repeat_->setEchoMode(QLineEdit::Password);
-  setUpEntryFields({name_, password_, repeat_});
-
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setGeometry(30, 118, 72, 26);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  cancel->setGeometry(118, 118, 72, 26);
-  connect(ok, &QPushButton::clicked, this, &TgzrysingleForm::confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connectSaveCancel(this, form.buttons[0], form.buttons[1], [this] { return confirm(); });
 }
 
 bool TgzrysingleForm::addOperator() {
@@ -57,45 +37,32 @@ bool TgzrysingleForm::addOperator() {
   return platform::execModal(this) == QDialog::Accepted;
 }
 
-void TgzrysingleForm::confirm() {
+bool TgzrysingleForm::confirm() {
   const QString name = name_->text().trimmed();
-  if (name.isEmpty()) {
-    platform::errorBox(this, QStringLiteral("操作人员不能为空！"));
-    name_->setFocus();
-    return;
-  }
   const QString password = password_->text().trimmed();
-  if (password.isEmpty()) {
-    platform::errorBox(this, QStringLiteral("操作密码不能为空！"));
+  if (!checkRequired(this, {{QStringLiteral("操作人员"), name_, name},
+                            {QStringLiteral("操作密码"), password_, password}}))
+    return false;
+  // A name that differs from an existing one only in the case of Latin
+  // letters is the same operator.
+  const QString operators = QStringLiteral("操作人员");
+  if (!lookupEqualText(ctx_.dm, operators, operators, operators, name).isNull()) {
+    platform::errorBox(this, QStringLiteral("请输入不同的操作人员！"));
+    name_->clear();
+    password_->clear();
+    repeat_->clear();
+    name_->setFocus();
+    return false;
+  }
+  if (password != repeat_->text().trimmed()) {
+    platform::errorBox(this, QStringLiteral("两次密码不同,请重新输入！"));
+    password_->clear();
+    repeat_->clear();
     password_->setFocus();
-    return;
+    return false;
   }
-  try {
-    // A name that differs from an existing one only in the case of Latin
-    // letters is the same operator.
-    const QString operators = QStringLiteral("操作人员");
-    const bool exists = !lookupEqualText(ctx_.dm, operators, operators, operators, name).isNull();
-    if (exists) {
-      platform::errorBox(this, QStringLiteral("请输入不同的操作人员！"));
-      name_->clear();
-      password_->clear();
-      repeat_->clear();
-      name_->setFocus();
-      return;
-    }
-    if (password != repeat_->text().trimmed()) {
-      platform::errorBox(this, QStringLiteral("两次密码不同,请重新输入！"));
-      password_->clear();
-      repeat_->clear();
-      password_->setFocus();
-      return;
-    }
-    insertOperator(name, password);
-  } catch (const engine::EngineError& e) {
-    platform::errorBox(this, e.message());
-    return;
-  }
-  accept();
+  insertOperator(name, password);
+  return true;
 }
 
 void TgzrysingleForm::insertOperator(const QString& name, const QString& password) {

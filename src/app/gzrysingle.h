@@ -24,11 +24,13 @@ class TgzrysingleForm : public QDialog {
   QLineEdit* repeatBox() const { return repeat_; }
 
  private:
-  void confirm();
+  // "确定": the checks, then the operator and its permission rows; false
+  // when the dialog stays open.
+  bool confirm();
   void insertOperator(const QString& name, const QString& password);
 
   AppContext& ctx_;
-  QLineEdit* name_;
-  QLineEdit* password_;
-  QLineEdit* repeat_;
+  QLineEdit* name_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QLineEdit* repeat_ = nullptr;
 };

@@ -38,21 +38,10 @@ TuserinfoForm::TuserinfoForm(AppContext& ctx, QWidget* parent)
   big.setBold(true);
   heading->setFont(big);
   heading->setAlignment(Qt::AlignCenter);
-  heading->setGeometry(0, 8, 418, 26);
-
-  int y = 44;
-  for (const Column& c : kColumns) {
-    const QString caption = QString::fromUtf8(c.name);
-    auto* label = new QLabel(caption, this);
-    label->setGeometry(40, y + 3, 64, 18);
-    auto* box = new QLineEdit(this);
-    box->setObjectName(caption);
-    box->setGeometry(108, y, 270, 22);
-    label->setBuddy(box);
-    boxes_ << box;
-    y += 29;
-  }
-  setUpEntryFields({boxes_.begin(), boxes_.end()});
+  QStringList captions;
+  for (const Column& c : kColumns) captions << QString::fromUtf8(c.name);
+  heading->setFixedHeight(26);
+  boxes_ = buildSmallForm(this, captions, {QMargins(40, 8, 40, 8), 64, 270, 29}, {}, heading).boxes;
 }
 
 void TuserinfoForm::run() {

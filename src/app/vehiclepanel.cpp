@@ -20,6 +20,7 @@
 #include "kit/entryform.h"
 #include "kit/guard.h"
 #include "kit/links.h"
+#include "kit/periodrow.h"
 #include "kit/photo.h"
 #include "kit/tovikDM.h"
 #include "logic/reminders.h"
@@ -149,18 +150,10 @@ void VehiclePanel::build() {
   }
   // The range on the last line's right half.
   auto* range = new QHBoxLayout;
-  auto* from = new QLabel(QStringLiteral("查询日期："), this);
-  start_ = new DateBox(false, this);
-  start_->setObjectName(QStringLiteral("开始日期"));
-  auto* to = new QLabel(QStringLiteral("至"), this);
-  end_ = new DateBox(false, this);
-  end_->setObjectName(QStringLiteral("结束日期"));
-  from->setBuddy(start_);
-  to->setBuddy(end_);
-  range->addWidget(from);
-  range->addWidget(start_);
-  range->addWidget(to);
-  range->addWidget(end_);
+  const PeriodRow period = makePeriodRow(this);
+  start_ = period.start;
+  end_ = period.end;
+  period.addTo(range);
   range->addStretch(1);
   details->addLayout(range, 4, 4, 1, 4);
   details->setColumnStretch(7, 1);

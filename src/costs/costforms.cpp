@@ -13,21 +13,21 @@ constexpr money::Cents kBeyond = std::numeric_limits<money::Cents>::max();
 }  // namespace
 
 CostForm::CostForm(AppContext& ctx, int code, QWidget* parent)
-    : QDialog(parent), kind_(costs::costKind(code)), form_(ctx, kind_.form, this) {
+    : DescribedWindow(ctx, costs::costKind(code).form, parent), kind_(costs::costKind(code)) {
   // A box without a caption is named by its column.
   for (const auto& f : kind_.form.fields)
-    if (f.caption.isEmpty()) form_.field(f.column)->setAccessibleName(f.column);
+    if (f.caption.isEmpty()) form().field(f.column)->setAccessibleName(f.column);
   const costs::TotalRule& rule = kind_.total;
   if (rule.kind == costs::TotalRule::Kind::None) return;
-  form_.setComputation(rule.column, [this]() -> engine::Value {
+  form().setComputation(rule.column, [this]() -> engine::Value {
     try {
-      return costs::totalOf(kind_.total, form_.record());
+      return costs::totalOf(kind_.total, form().record());
     } catch (const std::overflow_error&) {
       return kBeyond;
     }
   });
   // The save writes the total of the values it writes.
-  form_.setCheck([this](Record& r) {
+  form().setCheck([this](Record& r) {
     r[kind_.total.column] = money::toDouble(costs::totalOf(kind_.total, r));
     return true;
   });
@@ -36,10 +36,10 @@ CostForm::CostForm(AppContext& ctx, int code, QWidget* parent)
   // typed; until then the total is that of one.
   const QString countColumn = rule.inputs[1];
   auto one = [this, countColumn] {
-    if (form_.text(countColumn).isEmpty()) form_.setValue(countColumn, QStringLiteral("1"));
+    if (form().text(countColumn).isEmpty()) form().setValue(countColumn, QStringLiteral("1"));
   };
-  form_.onLeave(countColumn, one);
-  form_.onChange({rule.inputs[0]}, one);
+  form().onLeave(countColumn, one);
+  form().onChange({rule.inputs[0]}, one);
 }
 
 TwxfyForm::TwxfyForm(AppContext& ctx, QWidget* parent) : CostForm(ctx, 1, parent) {
@@ -48,7 +48,7 @@ TwxfyForm::TwxfyForm(AppContext& ctx, QWidget* parent) : CostForm(ctx, 1, parent
 
 TrlfyForm::TrlfyForm(AppContext& ctx, QWidget* parent) : CostForm(ctx, 2, parent) {
   // An empty quantity is written, and shown, as 0.
-  form_.setCheck([](Record& r) {
+  form().setCheck([](Record& r) {
     const QString yyl = QStringLiteral("用油量");
     if (r.value(yyl).toString().trimmed().isEmpty()) r[yyl] = QStringLiteral("0");
     return true;
@@ -56,8 +56,8 @@ TrlfyForm::TrlfyForm(AppContext& ctx, QWidget* parent) : CostForm(ctx, 2, parent
 }
 
 void TrlfyForm::addFromMainWindow() {
-  form_.prepareAdd(CallerMode::MainWindow);
-  form_.showForm();
+  prepareAdd(CallerMode::MainWindow);
+  showForm();
 }
 
 TxcfyForm::TxcfyForm(AppContext& ctx, QWidget* parent) : CostForm(ctx, 3, parent) {}

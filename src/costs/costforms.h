@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-#include "kit/context.h"
-#include "kit/describedform.h"
-#include "kit/links.h"
-
-class RegisterWindow;
+#include "kit/describedwindow.h"
 
 namespace costs {
 struct CostKind;
@@ -16,26 +10,16 @@ struct CostKind;
 // computed total followed on every change of its inputs and put right
 // again at save, and for a count × unit price the count that becomes 1
 // when left empty.
-class CostForm : public QDialog, public RecordForm {
+class CostForm : public DescribedWindow {
   Q_OBJECT
 
  public:
   CostForm(AppContext& ctx, int code, QWidget* parent = nullptr);
 
   const costs::CostKind& kind() const { return kind_; }
-  DescribedForm& form() { return form_; }
-
-  void prepareAdd(CallerMode mode = CallerMode::Register) override { form_.prepareAdd(mode); }
-  void prepareChange(const Record& row, CallerMode mode = CallerMode::Register) override {
-    form_.prepareChange(row, mode);
-  }
-  void showForm() override { form_.showForm(); }
-  void setRegister(RegisterWindow* reg) { form_.setRegister(reg); }
-  QWidget* field(const QString& column) const { return form_.field(column); }
 
  protected:
   const costs::CostKind& kind_;
-  DescribedForm form_;
 };
 
 // The ten entry forms, in the program's order.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +15,8 @@
 #include "kit/export.h"
 #include "kit/guard.h"
 #include "kit/listwindow.h"
+#include "kit/periodrow.h"
+#include "kit/registericons.h"
 #include "kit/tovikDM.h"
 #include "kit/ysgc.h"
 #include "platform/services.h"
@@ -36,21 +37,14 @@ TfyhjForm::TfyhjForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   row->setFixedHeight(40);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(12, 4, 12, 4);
-  auto* l1 = new QLabel(QStringLiteral("查询日期："), row);
-  start_ = new DateBox(false, row);
-  start_->setObjectName(QStringLiteral("开始日期"));
-  auto* l2 = new QLabel(QStringLiteral("至"), row);
-  end_ = new DateBox(false, row);
-  end_->setObjectName(QStringLiteral("结束日期"));
-  l1->setBuddy(start_);
-  l2->setBuddy(end_);
+  const PeriodRow period = makePeriodRow(row);
+  start_ = period.start;
+  end_ = period.end;
   compute_ = new QPushButton(QStringLiteral("统计"), row);
   compute_->setObjectName(QStringLiteral("统计"));
   compute_->setAutoDefault(false);
-  for (QWidget* w :
-       {static_cast<QWidget*>(l1), static_cast<QWidget*>(start_), static_cast<QWidget*>(l2),
-        static_cast<QWidget*>(end_), static_cast<QWidget*>(compute_)})
-    h->addWidget(w);
+  period.addTo(h);
+  h->addWidget(compute_);
   h->addStretch(1);
   layout->addWidget(row);
 

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
-#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
@@ -48,6 +47,7 @@
 #include "kit/guard.h"
 #include "kit/listreport.h"
 #include "kit/listwindow.h"
+#include "kit/periodrow.h"
 #include "kit/registericons.h"
 #include "kit/tovikDM.h"
 #include "kit/ysgc.h"
@@ -204,14 +204,9 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   row->setFixedHeight(40);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(12, 4, 12, 4);
-  auto* l1 = new QLabel(QStringLiteral("查询日期："), row);
-  start_ = new DateBox(false, row);
-  start_->setObjectName(QStringLiteral("开始日期"));
-  auto* l2 = new QLabel(QStringLiteral("至"), row);
-  end_ = new DateBox(false, row);
-  end_->setObjectName(QStringLiteral("结束日期"));
-  l1->setBuddy(start_);
-  l2->setBuddy(end_);
+  const PeriodRow period = makePeriodRow(row);
+  start_ = period.start;
+  end_ = period.end;
   plates_ = new QComboBox(row);
   plates_->setObjectName(QStringLiteral("车牌号码"));
   plates_->setMinimumWidth(120);
@@ -219,10 +214,9 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   compute_ = new QPushButton(QStringLiteral("统计"), row);
   compute_->setObjectName(QStringLiteral("统计"));
   compute_->setAutoDefault(false);
-  for (QWidget* w : {static_cast<QWidget*>(l1), static_cast<QWidget*>(start_),
-                     static_cast<QWidget*>(l2), static_cast<QWidget*>(end_),
-                     static_cast<QWidget*>(plates_), static_cast<QWidget*>(compute_)})
-    h->addWidget(w);
+  period.addTo(h);
+  h->addWidget(plates_);
+  h->addWidget(compute_);
   h->addStretch(1);
   layout->addWidget(row);
 

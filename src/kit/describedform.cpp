@@ -210,6 +210,15 @@ void DescribedForm::build(const Beside& besideFn) {
         b.time->setAccessibleName(f.caption + QStringLiteral("时间"));
         extras << b.time;
       }
+      if (!f.sideCaption.isEmpty()) {
+        auto* side = new QPushButton(f.sideCaption, page);
+        side->setObjectName(f.column + QStringLiteral("按钮"));
+        side->setFixedWidth(30);
+        side->setAutoDefault(false);
+        side->setToolTip(f.sideHint);
+        sideButtons_.insert(f.column, side);
+        extras << side;
+      }
       if (besideFn)
         if (QWidget* w = besideFn(f, page)) extras << w;
       FormGrid& grid = *grids[size_t(f.page)];
@@ -302,6 +311,10 @@ QPushButton* DescribedForm::button(const QString& caption) const {
   for (QPushButton* b : extraButtons_)
     if (b->text() == caption) return b;
   return nullptr;
+}
+
+QPushButton* DescribedForm::sideButton(const QString& column) const {
+  return sideButtons_.value(column);
 }
 
 void DescribedForm::setButtonAction(const QString& caption, std::function<void()> action) {

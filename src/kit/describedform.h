@@ -45,6 +45,8 @@ class DescribedForm : public QObject {
   QPushButton* saveButton() const { return save_; }
   // A button of the description's extra buttons, by caption.
   QPushButton* button(const QString& caption) const;
+  // The side button of a field, by column; null when it has none.
+  QPushButton* sideButton(const QString& column) const;
   // The boxes in Enter order.
   const QList<QWidget*>& enterOrder() const { return order_; }
 
@@ -146,6 +148,7 @@ class DescribedForm : public QObject {
   QMap<QString, std::function<engine::Value()>> computations_;
   QMultiMap<QString, std::function<void()>> changeHooks_;
   QList<QPushButton*> extraButtons_;
+  QMap<QString, QPushButton*> sideButtons_;
   std::function<bool(Record&)> check_;
   std::function<void(const Record&, bool)> savedFromMain_;
   std::function<void()> prepared_;

@@ -192,15 +192,23 @@ DateBox::DateBox(bool nullable, QWidget* parent) : QDateEdit(parent), nullable_(
     setSpecialValueText(QStringLiteral(" "));
   }
   setDate(platform::services().clock ? platform::today() : QDate::currentDate());
-  // The calendar of an empty box opens on today's month.
-  if (QCalendarWidget* calendar = calendarWidget()) calendar->window()->installEventFilter(this);
+}
+
+void DateBox::childEvent(QChildEvent* e) {
+  // The date edit makes its calendar popup, a child window, at the first
+  // popup; from then on its showing is watched.
+  if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
+  QDateEdit::childEvent(e);
 }
 
 bool DateBox::eventFilter(QObject* watched, QEvent* event) {
-  QCalendarWidget* calendar = calendarWidget();
-  if (event->type() == QEvent::Show && calendar && watched == calendar->window() && isNull()) {
-    const QDate today = platform::services().clock ? platform::today() : QDate::currentDate();
-    calendar->setCurrentPage(today.year(), today.month());
+  // The calendar of an empty box opens on today's month.
+  if (event->type() == QEvent::Show && isNull() && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow()) {
+    if (QCalendarWidget* calendar = watched->findChild<QCalendarWidget*>()) {
+      const QDate today = platform::services().clock ? platform::today() : QDate::currentDate();
+      calendar->setCurrentPage(today.year(), today.month());
+    }
   }
   return QDateEdit::eventFilter(watched, event);
 }
@@ -467,13 +475,14 @@ QLabel* captionFor(QWidget* field, const QString& caption, QWidget* parent) {
   return l;
 }
 
-FormGrid::FormGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {
+FormGrid::FormGrid(QWidget* page, int pairsPerRow)
+    : page_(page), grid_(new QGridLayout(page)), pairs_(pairsPerRow == 1 ? 1 : 2) {
   grid_->setHorizontalSpacing(8);
-  grid_->setColumnMinimumWidth(2, 16);
+  if (pairs_ == 2) grid_->setColumnMinimumWidth(2, 16);
 }
 
 void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
-  const int row = slot_ / 2, col = (slot_ % 2) * 3;
+  const int row = slot_ / pairs_, col = (slot_ % pairs_) * 3;
   // Room for an identity card or licence number of 18 characters.
   field->setMinimumWidth(std::max(field->minimumWidth(), boxWidth_));
   grid_->addWidget(captionFor(field, caption, page_), row, col);
@@ -490,27 +499,65 @@ void FormGrid::add(const QString& caption, QWidget* field, QWidget* extra) {
 }
 
 void FormGrid::addWide(const QString& caption, QWidget* field) {
-  if (slot_ % 2) ++slot_;
-  const int row = slot_ / 2;
+  if (slot_ % pairs_) ++slot_;
+  const int row = slot_ / pairs_;
   grid_->addWidget(captionFor(field, caption, page_), row, 0);
-  grid_->addWidget(field, row, 1, 1, 4);
-  slot_ += 2;
+  grid_->addWidget(field, row, 1, 1, 3 * pairs_ - 2);
+  slot_ += pairs_;
 }
 
 void FormGrid::addHeading(const QStringList& texts) {
-  if (slot_ % 2) ++slot_;
-  const int row = slot_ / 2;
-  for (int i = 0; i < texts.size() && i < 2; ++i) {
+  if (slot_ % pairs_) ++slot_;
+  const int row = slot_ / pairs_;
+  for (int i = 0; i < texts.size() && i < pairs_; ++i) {
     auto* l = new QLabel(texts[i], page_);
     l->setObjectName(QStringLiteral("heading"));
     l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     grid_->addWidget(l, row, 1 + 3 * i);
   }
-  slot_ += 2;
+  slot_ += pairs_;
 }
 
 void FormGrid::finish() {
-  grid_->setRowStretch(slot_ / 2 + 1, 1);
+  grid_->setRowStretch(slot_ / pairs_ + 1, 1);
+}
+
+SmallForm buildSmallForm(QDialog* dialog, const QStringList& captions, const SmallFormLook& look,
+                         const QStringList& buttons, QWidget* heading) {
+  constexpr int kBoxHeight = 22, kButtonWidth = 72, kButtonGap = 16;
+  SmallForm f;
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(look.margins);
+  layout->setSpacing(10);
+  if (heading) layout->addWidget(heading);
+  auto* page = new QWidget(dialog);
+  layout->addWidget(page, 1);
+  FormGrid grid(page, 1);
+  grid.layout()->setContentsMargins(0, 0, 0, 0);
+  grid.layout()->setHorizontalSpacing(4);
+  grid.layout()->setVerticalSpacing(look.rowPitch - kBoxHeight);
+  grid.layout()->setColumnMinimumWidth(0, look.captionWidth);
+  grid.layout()->setColumnStretch(2, 1);
+  grid.setBoxWidth(look.boxWidth);
+  for (const QString& caption : captions) {
+    auto* box = new QLineEdit(page);
+    box->setObjectName(caption.trimmed());
+    box->setFixedSize(look.boxWidth, kBoxHeight);
+    grid.add(caption, box);
+    f.boxes << box;
+  }
+  grid.finish();
+  setUpEntryFields({f.boxes.begin(), f.boxes.end()});
+  if (buttons.isEmpty()) return f;
+  QHBoxLayout* row = buttonRow(dialog, buttons, &f.buttons);
+  row->setSpacing(kButtonGap);
+  row->addStretch(1);
+  for (QPushButton* b : std::as_const(f.buttons)) {
+    b->setFixedWidth(kButtonWidth);
+    b->setAutoDefault(true);
+  }
+  layout->addLayout(row);
+  return f;
 }
 
 QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPushButton*>* buttons) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QTimeEdit>
@@ -55,7 +56,8 @@ class MoneyEdit : public QLineEdit {
 // day in that order, with or without separators, starting from today in
 // an empty box; six digits without a separator are yymmdd, and a year of
 // two digits is one of 2000 to 2099. A typed date that does not exist is
-// refused with the tip "日期不正确" at the box.
+// refused with the tip "日期不正确" at the box. The calendar popup is made
+// when it first opens.
 class DateBox : public QDateEdit {
   Q_OBJECT
 
@@ -70,6 +72,7 @@ class DateBox : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void childEvent(QChildEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -161,10 +164,11 @@ QHBoxLayout* buttonRow(QWidget* parent, const QStringList& captions, QList<QPush
 void connectSaveCancel(QDialog* form, QPushButton* save, QPushButton* cancel,
                        std::function<bool()> saveFn);
 
-// Lays out caption and field pairs two to a row, or one across the row.
+// Lays out caption and field pairs two to a row (or one, for a small
+// dialog), or one across the row.
 class FormGrid {
  public:
-  explicit FormGrid(QWidget* page);
+  explicit FormGrid(QWidget* page, int pairsPerRow = 2);
   // A field with its caption; extra (a small button) goes right of it.
   void add(const QString& caption, QWidget* field, QWidget* extra = nullptr);
   void addWide(const QString& caption, QWidget* field);
@@ -179,6 +183,26 @@ class FormGrid {
  private:
   QWidget* page_;
   QGridLayout* grid_;
+  int pairs_;
   int slot_ = 0;
   int boxWidth_ = 170;
 };
+
+// The body of a small dialog: a heading if given, its edit boxes one under
+// another with their captions (each box named by its caption without
+// blanks), and below them its buttons, centred. Enter moves from box to
+// box and on to the buttons, and presses the focused button; the focused
+// box is aqua with blue text.
+struct SmallForm {
+  QList<QLineEdit*> boxes;
+  QList<QPushButton*> buttons;
+};
+// Where its pieces stand, in pixels.
+struct SmallFormLook {
+  QMargins margins;  // of the dialog's client area
+  int captionWidth;  // the caption column, left of the boxes
+  int boxWidth;
+  int rowPitch;  // from one box's top to the next one's
+};
+SmallForm buildSmallForm(QDialog* dialog, const QStringList& captions, const SmallFormLook& look,
+                         const QStringList& buttons, QWidget* heading = nullptr);

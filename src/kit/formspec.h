@@ -96,6 +96,10 @@ struct FieldSpec {
   // path, or when its file cannot be read (zoomWarning); empty = disabled
   // without a picture.
   QString zoomNoPhoto{}, zoomUnreadable{};
+  // A small button right of the box, named column + "按钮", with its tool
+  // tip; the window gives its action (DescribedForm::sideButton). Empty =
+  // none.
+  QString sideCaption{}, sideHint{};
 
   QString name() const { return objectName.isEmpty() ? column : objectName; }
   bool isWide() const { return wide || kind == FieldKind::Remark || kind == FieldKind::MultiLine; }
@@ -184,6 +188,12 @@ struct FieldSpec {
   }
   FieldSpec zoomable(const DescText& zoom = "放大") const {
     return with([&zoom](FieldSpec& f) { f.zoomCaption = zoom.text; });
+  }
+  FieldSpec withSideButton(const DescText& text, const DescText& tip) const {
+    return with([&](FieldSpec& f) {
+      f.sideCaption = text.text;
+      f.sideHint = tip.text;
+    });
   }
   FieldSpec zoomWarning(const DescText& noPhoto, const DescText& unreadable) const {
     return with([&](FieldSpec& f) {

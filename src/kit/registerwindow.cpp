@@ -18,6 +18,7 @@
 #include "kit/links.h"
 #include "kit/listreport.h"
 #include "kit/listwindow.h"
+#include "kit/periodrow.h"
 #include "kit/registericons.h"
 #include "platform/inputmethods.h"
 #include "platform/services.h"
@@ -110,14 +111,9 @@ void RegisterWindow::buildQueryRow() {
   query_->setObjectName(QStringLiteral("查询"));
   query_->setAutoDefault(false);
   if (desc_.query == RegisterDescriptor::Query::DateRange) {
-    auto* l1 = new QLabel(desc_.dateCaption, queryRow_);
-    start_ = new DateBox(false, queryRow_);
-    end_ = new DateBox(false, queryRow_);
-    start_->setObjectName(QStringLiteral("开始日期"));
-    end_->setObjectName(QStringLiteral("结束日期"));
-    l1->setBuddy(start_);
-    auto* l2 = new QLabel(QStringLiteral("至"), queryRow_);
-    l2->setBuddy(end_);
+    const PeriodRow period = makePeriodRow(queryRow_, desc_.dateCaption);
+    start_ = period.start;
+    end_ = period.end;
     auto* l3 = new QLabel(QStringLiteral("车牌号码："), queryRow_);
     plates_ = new QComboBox(queryRow_);
     plates_->setObjectName(QStringLiteral("车牌号码"));
@@ -135,7 +131,7 @@ void RegisterWindow::buildQueryRow() {
       listWidgets << label << box;
       lists_ << box;
     }
-    const QList<QWidget*> dates = {l1, start_, l2, end_};
+    const QList<QWidget*> dates = period.widgets();
     const QList<QWidget*> plate = {l3, plates_};
     bool first = true;
     for (RegisterDescriptor::QueryPart part : desc_.queryOrder) {
@@ -166,18 +162,47 @@ void RegisterWindow::buildQueryRow() {
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, queryRow_);
 }
 
+namespace {
+
+bool sameList(const QueryList& a, const QueryList& b) {
+  return a.caption == b.caption && a.allText == b.allText && a.column == b.column;
+}
+
+// Whether two descriptors build the same query row. What a query reads
+// from the descriptor when it runs (columns, date kind, list values) does
+// not count.
+bool sameQueryRow(const RegisterDescriptor& a, const RegisterDescriptor& b) {
+  return a.query == b.query && a.dateCaption == b.dateCaption && a.queryOrder == b.queryOrder &&
+         a.searchPrompt == b.searchPrompt &&
+         std::equal(a.queryLists.begin(), a.queryLists.end(), b.queryLists.begin(),
+                    b.queryLists.end(), sameList);
+}
+
+}  // namespace
+
 void RegisterWindow::describe(const RegisterDescriptor& descriptor) {
+  const bool keepRow = sameQueryRow(desc_, descriptor);
+  const bool sameAdd = desc_.addCaption == descriptor.addCaption;
   desc_ = descriptor;
   setWindowTitle(desc_.caption);
-  buttons_[0]->setText(desc_.addCaption);
-  buttons_[0]->setObjectName(desc_.addCaption);
-  buttons_[0]->setIcon(registerButtonIcon(desc_.addCaption));
+  if (!sameAdd) {
+    buttons_[0]->setText(desc_.addCaption);
+    buttons_[0]->setObjectName(desc_.addCaption);
+    buttons_[0]->setIcon(registerButtonIcon(desc_.addCaption));
+  }
   buildExtraButtons();
-  delete queryRow_;
-  start_ = end_ = nullptr;
-  plates_ = nullptr;
-  search_ = nullptr;
-  buildQueryRow();
+  if (keepRow) {
+    // The opening sets the row's values again. The focus starts at the
+    // row's beginning, as in a row built anew.
+    QWidget* focused = focusWidget();
+    if (focused && queryRow_->isAncestorOf(focused)) focused->clearFocus();
+  } else {
+    delete queryRow_;
+    start_ = end_ = nullptr;
+    plates_ = nullptr;
+    search_ = nullptr;
+    buildQueryRow();
+  }
   orderTabs();
 }
 

@@ -95,7 +95,8 @@ class RegisterWindow : public QDialog {
   // range, titles, widths, query row, then show modally.
   void openRegister();
   // The same with another descriptor, kept until the next one (one window
-  // serving several tables).
+  // serving several tables). The query row's widgets stay when the new
+  // descriptor's row has the same shape; the opening sets their values.
   void openRegister(const RegisterDescriptor& descriptor);
   // Centre the titles and set the widths again (after a save reopened the
   // dataset).

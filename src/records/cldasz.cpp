@@ -25,10 +25,11 @@ const LookupDef kLookups[] = {{TcldaszForm::Brand, "车辆品牌", "车辆品牌
                               {TcldaszForm::Colour, "车辆颜色", "车辆颜色"},
                               {TcldaszForm::Department, "所属部门", "部门名称"}};
 
-const LookupDef* lookupOf(const QString& column) {
+// The column of a category's list; empty for none.
+QString columnOf(int category) {
   for (const auto& d : kLookups)
-    if (column == QString::fromUtf8(d.column)) return &d;
-  return nullptr;
+    if (d.category == category) return QString::fromUtf8(d.column);
+  return {};
 }
 
 FormSpec vehicleForm() {
@@ -43,8 +44,10 @@ FormSpec vehicleForm() {
   const auto lookup = [](const char* column, const char* caption, const char* param) {
     FieldSpec f = describeField(column, caption, param, FieldKind::LookupChoice);
     // Each lookup table's name column is named like the table.
-    f.listTable = f.listColumn = QString::fromUtf8(lookupOf(f.column)->table);
-    return f;
+    for (const auto& d : kLookups)
+      if (f.column == QString::fromUtf8(d.column))
+        f.listTable = f.listColumn = QString::fromUtf8(d.table);
+    return f.withSideButton("...", QString(QStringLiteral("设置") + f.listTable));
   };
   // The Enter order; the typed texts take the input method.
   s.fields = {
@@ -79,58 +82,49 @@ const FormSpec& TcldaszForm::description() {
 }
 
 TcldaszForm::TcldaszForm(AppContext& ctx, QWidget* parent)
-    : QDialog(parent),
-      ctx_(ctx),
-      form_(ctx, description(), this,
-            [this](const FieldSpec& f, QWidget* page) { return lookupButtonFor(f, page); }) {
+    : DescribedWindow(ctx, description(), parent), ctx_(ctx) {
   // A plate is refused when the archive holds it already, whatever the case
   // of its Latin letters.
-  form_.setCheck([this](const Record& r) {
+  form().setCheck([this](const Record& r) {
     const QString plate = r.value(QStringLiteral("车牌号码")).toString();
-    if (!form_.adding() || !vehicleExists(ctx_.dm, plate)) return true;
+    if (!adding() || !vehicleExists(ctx_.dm, plate)) return true;
     platform::errorBox(this, QStringLiteral("重复的车牌号码！"));
     field(QStringLiteral("车牌号码"))->setFocus();
     return false;
   });
-  form_.setSavedFromMainWindow([this](const Record& r, bool added) {
+  form().setSavedFromMainWindow([this](const Record& r, bool added) {
     Record shown = r;
     const QDate bought = r.value(QStringLiteral("购入日期")).toDate();
     shown[QStringLiteral("购入日期")] =
         bought.isValid() ? bought.toString(engine::kDateFormat) : QString();
     emit vehicleSaved(shown, added);
   });
+  // The small buttons open the lookup window on their list.
+  for (const auto& d : kLookups) {
+    const int category = d.category;
+    connect(form().sideButton(QString::fromUtf8(d.column)), &QPushButton::clicked, this,
+            [this, category] {
+              guarded(this, [this, category] {
+                if (lookupWindow_) lookupWindow_->openFor(category);
+              });
+            });
+  }
 }
 
-QWidget* TcldaszForm::lookupButtonFor(const FieldSpec& f, QWidget* page) {
-  const LookupDef* d = lookupOf(f.column);
-  if (!d) return nullptr;
-  auto* b = new QPushButton(QStringLiteral("..."), page);
-  b->setObjectName(f.column + QStringLiteral("按钮"));
-  b->setFixedWidth(30);
-  b->setAutoDefault(false);
-  b->setToolTip(QStringLiteral("设置") + QString::fromUtf8(d->table));
-  const int category = d->category;
-  connect(b, &QPushButton::clicked, this, [this, category] {
-    guarded(this, [this, category] {
-      if (lookupWindow_) lookupWindow_->openFor(category);
-    });
-  });
-  lookupButtons_.insert(category, b);
-  return b;
+QPushButton* TcldaszForm::lookupButton(int category) const {
+  return form().sideButton(columnOf(category));
 }
 
 QComboBox* TcldaszForm::lookupList(int category) const {
-  for (const auto& d : kLookups)
-    if (d.category == category) return qobject_cast<QComboBox*>(field(QString::fromUtf8(d.column)));
-  return nullptr;
+  return qobject_cast<QComboBox*>(field(columnOf(category)));
 }
 
 PhotoPane* TcldaszForm::frontPhoto() const {
-  return form_.photo(QStringLiteral("正面照片"));
+  return form().photo(QStringLiteral("正面照片"));
 }
 
 PhotoPane* TcldaszForm::sidePhoto() const {
-  return form_.photo(QStringLiteral("侧面照片"));
+  return form().photo(QStringLiteral("侧面照片"));
 }
 
 void TcldaszForm::refreshLookup(int category) {

@@ -5,7 +5,6 @@
 #include "kit/context.h"
 #include "kit/describedwindow.h"
 
-class QTabWidget;
 class PhotoPane;
 
 // The driver entry form.
@@ -17,7 +16,6 @@ class TjsryszForm : public DescribedWindow {
   static const FormSpec& description();
 
   PhotoPane* photo() const { return form().photo(QStringLiteral("照片")); }
-  QTabWidget* tabs() const { return form().tabs(); }
 
   static const QStringList& sexes();
   static const QStringList& educations();

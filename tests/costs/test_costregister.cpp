@@ -3,6 +3,9 @@
 // leaving, printing and the refresh after a save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDateEdit>
 
 #include "costs/costs_fixture.h"
@@ -199,6 +202,54 @@ TEST_F(CostRegisterTest, SwitchingTypesShowsTheNewTypeWithItsOwnRangeAndTheOldFi
   app.dm.ADODS_rlfy.open();
   inRegister(1, [&] { QTest::mouseClick(reg()->button(QStringLiteral("退出")), Qt::LeftButton); });
   expectAllClosedAndUnfiltered();
+}
+
+// The ten types share one query row: a switch keeps its widgets and sets
+// their values again as an opening does (the default month, "所有车辆" of
+// a plate list read again). The focus starts at the row's beginning, as in
+// a row built anew, and Tab walks the row, the tool bar and the grid.
+TEST_F(CostRegisterTest, ASwitchKeepsTheQueryRowsWidgetsAndSetsTheirValuesAgain) {
+  QList<QWidget*> row;
+  inRegister(2, [&] {
+    row = {reg()->startDate(), reg()->endDate(), reg()->plateList(), reg()->queryButton()};
+    selectChoice(reg()->plateList(), QStringLiteral("沪B2"));
+    reg()->startDate()->setDate(QDate(2026, 12, 6));
+    reg()->endDate()->setDate(QDate(2026, 12, 10));
+    QApplication::setActiveWindow(reg());
+    reg()->plateList()->setFocus();
+  });
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('新D4')"));
+  QStringList walked, expected;
+  inRegister(5, [&] {
+    EXPECT_EQ(QList<QWidget*>(
+                  {reg()->startDate(), reg()->endDate(), reg()->plateList(), reg()->queryButton()}),
+              row);
+    EXPECT_EQ(reg()->findChildren<QDateEdit*>().size(), 2);
+    EXPECT_EQ(reg()->startDate()->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(reg()->endDate()->date(), QDate(2026, 12, 15));
+    EXPECT_EQ(reg()->plateList()->currentIndex(), 0);
+    EXPECT_EQ(reg()->plateList()->count(), 5);
+    EXPECT_EQ(reg()->plateList()->itemText(4), QStringLiteral("新D4"));
+    EXPECT_NE(reg()->focusWidget(), reg()->plateList());
+    // The tool bar's buttons left to right.
+    QList<QToolButton*> tools = reg()->findChildren<QToolButton*>();
+    std::sort(tools.begin(), tools.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    expected = QStringList{QStringLiteral("开始日期"), QStringLiteral("结束日期"),
+                           QStringLiteral("车牌号码"), QStringLiteral("查询")};
+    for (QToolButton* b : tools) expected << b->objectName();
+    expected << QStringLiteral("grid") << QStringLiteral("开始日期");
+    QApplication::setActiveWindow(reg());
+    reg()->startDate()->setFocus(Qt::TabFocusReason);
+    // A date box takes Tab from section to section first.
+    for (int i = 0; i < 80 && walked.size() < expected.size(); ++i) {
+      QWidget* f = QApplication::focusWidget();
+      const QString name = f ? f->objectName() : QStringLiteral("(none)");
+      if (walked.isEmpty() || walked.last() != name) walked << name;
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+  });
+  EXPECT_GE(expected.size(), 12);
+  EXPECT_EQ(walked, expected);
 }
 
 TEST_F(CostRegisterTest, ASaveReopensTheTypesDatasetKeepingItsFilterAndLayout) {

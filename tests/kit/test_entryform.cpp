@@ -391,6 +391,33 @@ TEST(EntryForm, DateBoxCalendarOpensOnTodayInChinese) {
   EXPECT_EQ(QLocale().dayName(1), QStringLiteral("星期一"));
 }
 
+// A date box makes its calendar at the first popup, not with the box; each
+// popup of an empty box still opens on today's month, one of a filled box
+// on its date.
+TEST(EntryForm, DateBoxMakesItsCalendarAtTheFirstPopup) {
+  platform::testing::Doubles doubles;
+  QDialog d;
+  auto* box = new DateBox(true, &d);
+  box->setNull();
+  d.show();
+  QApplication::setActiveWindow(&d);
+  box->setFocus();
+  EXPECT_EQ(box->findChild<QCalendarWidget*>(), nullptr);
+  for (const QDate& held : {QDate(), QDate(2020, 5, 6), QDate()}) {
+    SCOPED_TRACE(held.isValid() ? "filled" : "empty");
+    box->setValue(held);
+    // A click on the arrow at the right end.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    auto* calendar = box->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    const QDate page = held.isValid() ? held : QDate(2026, 12, 15);
+    EXPECT_EQ(calendar->yearShown(), page.year());
+    EXPECT_EQ(calendar->monthShown(), page.month());
+    calendar->window()->hide();
+  }
+}
+
 TEST(EntryForm, FirstEmptyMandatoryFieldIsReportedAndFocused) {
   platform::testing::Doubles doubles;
   QDialog d;
