@@ -140,8 +140,11 @@ int main(int argc, char** argv) {
       rows = reg->dataset().recordCount();
       t.start();
       if (bare) {
+        // Shown and painted as the preview is: shown, its events run, the
+        // page painted once more.
         BarePage page(list->layout(), reg->dataset());
         page.show();
+        QApplication::processEvents();
         page.repaint();
         ms = double(t.nsecsElapsed()) / 1e6;
       } else {

@@ -4,7 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
+#include "platform/testing.h"
+#include "reports/mypreview.h"
 #include "reports/render/renderer.h"
 
 namespace {
@@ -114,6 +122,71 @@ TEST(ReportPaging, RenderedFirstAndLastPagesAreTheGoldenOnes) {
     }
     EXPECT_EQ(dump(r.pages.front()), readText(golden(c, "first")));
     EXPECT_EQ(dump(r.pages.back()), readText(golden(c, "last")));
+  }
+}
+
+// The text pdftotext reads on page n of a PDF file.
+QString pdfPageText(const QString& path, int n) {
+  QProcess p;
+  p.start(
+      QStringLiteral("pdftotext"),
+      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), QString::number(n),
+       QStringLiteral("-l"), QString::number(n), path, QStringLiteral("-")});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("(not read)");
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("/Type /Page\n")) : -1;
+}
+
+// Each word of each text of a page is on the PDF's page (which reads a
+// line of the page across its columns).
+void expectTextsOn(const reports::Page& page, const QString& path, int n) {
+  const QRegularExpression blank(QStringLiteral("\\s+"));
+  const QString text = pdfPageText(path, n).remove(blank);
+  for (const PageItem& item : page.items)
+    for (const QString& word : item.text.split(blank, Qt::SkipEmptyParts)) {
+      EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not in " << text.toStdString();
+    }
+}
+
+// The preview lays out each page when it is shown, and prints and saves
+// them one at a time: the pages are the ones render() gives, the golden
+// first and last pages with the sums.
+TEST(ReportPaging, PreviewShowsPrintsAndSavesTheRenderedPages) {
+  platform::testing::Doubles doubles;
+  QTemporaryDir dir;
+  for (const PagingCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const reports::ReportLayout layout = fuelLayout(c.summary);
+    const reports::PlainRows rows = fuelRows(c.rows);
+    const reports::RenderedReport all = reports::render(layout, rows);
+    TMavoPreview p(reports::PagedReport(layout, rows));
+    ASSERT_EQ(p.pageCount(), c.pages);
+    for (int n : {c.pages, 2, 1, c.pages - 1}) {
+      p.showPage(n);
+      EXPECT_EQ(dump(p.shownPage()), dump(all.pages[size_t(n - 1)])) << n;
+    }
+    p.showPage(1);
+    EXPECT_EQ(dump(p.shownPage()), readText(golden(c, "first")));
+    p.showPage(c.pages);
+    EXPECT_EQ(dump(p.shownPage()), readText(golden(c, "last")));
+
+    const QString printed = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral("-打印.pdf"));
+    p.printer()->setOutputFormat(QPrinter::PdfFormat);
+    p.printer()->setOutputFileName(printed);
+    QTest::mouseClick(p.button(QStringLiteral("打印")), Qt::LeftButton);
+    const QString saved = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral("-另存.pdf"));
+    doubles.files.next.push_back(saved);
+    QTest::mouseClick(p.button(QStringLiteral("另存为PDF")), Qt::LeftButton);
+    for (const QString& pdf : {printed, saved}) {
+      SCOPED_TRACE(pdf.toStdString());
+      EXPECT_EQ(pdfPages(pdf), c.pages);
+      expectTextsOn(all.pages.front(), pdf, 1);
+      expectTextsOn(all.pages.back(), pdf, c.pages);
+    }
   }
 }
 
