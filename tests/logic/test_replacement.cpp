@@ -200,6 +200,9 @@ TEST_F(DataFiles, BackupTakenWhileAnotherConnectionCommitsHoldsOneCommit) {
   open();
   std::atomic<bool> stop{false};
   std::atomic<int> commits{0};
+  // The writer commits up to this many times: it goes on committing while
+  // a backup starts, and the backup waits for the lock at most that long.
+  std::atomic<int> allowed{0};
   std::atomic<bool> failed{false};
   std::string failure;  // written by the writer before it sets failed
   std::thread writer([&] {
@@ -208,6 +211,10 @@ TEST_F(DataFiles, BackupTakenWhileAnotherConnectionCommitsHoldsOneCommit) {
       other.connect(dataFile(), key());
       other.setBusyTimeout(10000);
       while (!stop) {
+        if (commits >= allowed) {
+          std::this_thread::yield();
+          continue;
+        }
         try {
           // Each commit adds one row to both tables.
           other.transaction([&] {
@@ -231,6 +238,7 @@ TEST_F(DataFiles, BackupTakenWhileAnotherConnectionCommitsHoldsOneCommit) {
   live.setBusyTimeout(10000);
   const QString clb = backupFolder() + QStringLiteral("/car.clb");
   for (int round = 0; round < 5 && !failed; ++round) {
+    allowed = (round + 1) * 20 + 30;
     while (commits < (round + 1) * 20 && !failed) std::this_thread::yield();
     const logic::Outcome done = logic::backupTo(live, backupFolder(), backupFolder(), key());
     ASSERT_TRUE(done.ok) << done.message.toStdString();
