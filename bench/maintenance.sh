@@ -7,6 +7,11 @@
 # LUMORA_BENCH_DATA (default <build>/bench-data/car.cld, generated with 500
 # vehicles and 100,000 rows per table when missing), LUMORA_DB_KEY. The key
 # goes to the shell on its standard input, never on a command line.
+# COMMANDS (default "backup restore compaction cleanup") names the rows run.
+# The backup's floor is the bare work of a backup by copy: in one sqlcipher
+# process the file's bytes copied (cp, then sync of the copy) inside a read
+# transaction, so under the file's shared lock, then PRAGMA quick_check of
+# the copy with its key in a second one.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +19,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 bin=$build/bin
 data=${LUMORA_BENCH_DATA:-$build/bench-data/car.cld}
 runs=${RUNS:-5}
+commands=" ${COMMANDS:-backup restore compaction cleanup} "
 for tool in gensample bench_maintenance; do
   [[ -x $bin/$tool ]] || { echo "maintenance.sh: $bin/$tool missing; build first" >&2; exit 2; }
 done
@@ -71,16 +77,25 @@ run_case() {  # name prepare ours prepare_shell shell [floor_prepare floor]
 }
 
 live=$work/data/car.cld
+# A byte copy under the shared lock, synced, and its quick check.
+copy_sql() {
+  printf "BEGIN;\nselect count(*) from sqlite_master;\n.shell cp '%s' '%s' && sync '%s'\nCOMMIT;\n" \
+    "$live" "$1" "$1"
+}
 # Backup: the live file is not changed; the previous car.clb is replaced.
 cp "$data" "$live"
+[[ $commands == *" backup "* || $commands == *" restore "* ]] &&
 run_case backup : "'$bin/bench_maintenance' backup '$live' '$work/backup'" \
   "rm -f '$work/shell/car.clb'" "{ preamble; export_sql '$work/shell/car.clb'; } | sqlcipher '$live'" \
-  "rm -f '$work/cp/car.clb'" "cp '$live' '$work/cp/car.clb'"
+  "rm -f '$work/cp/car.clb'" \
+  "{ preamble; copy_sql '$work/cp/car.clb'; } | sqlcipher '$live' && { preamble; printf 'PRAGMA quick_check;\n'; } | sqlcipher '$work/cp/car.clb'"
 # Restore from that backup.
+[[ $commands == *" restore "* ]] &&
 run_case restore : "'$bin/bench_maintenance' restore '$live' '$work/backup/car.clb'" \
   "rm -f '$work/shell/r.cld'" \
   "cp '$work/backup/car.clb' '$work/shell/r.cld' && { preamble; printf 'PRAGMA integrity_check;\n'; } | sqlcipher '$work/shell/r.cld'"
 # Compaction after deleting half of every movement table.
+if [[ $commands == *" compaction "* ]]; then
 half=$work/half.cld
 cp "$data" "$half"
 {
@@ -94,15 +109,20 @@ run_case compaction "cp '$half' '$live'" "'$bin/bench_maintenance' compact '$liv
   "cp '$half' '$work/shell/h.cld'; rm -f '$work/shell/c.cld'" \
   "{ preamble; export_sql '$work/shell/c.cld'; } | sqlcipher '$work/shell/h.cld'"
 size_compacted=$(stat -c %s "$live")
+fi
 # Cleanup of the seventeen tables.
+[[ $commands == *" cleanup "* ]] && {
 cleanup_sql=$(printf 'BEGIN;\n'; for t in "${tables[@]}"; do printf 'delete from [%s];\n' "$t"; done; printf 'COMMIT;\n')
 run_case cleanup "cp '$data' '$live'" "'$bin/bench_maintenance' cleanup '$live'" \
   "cp '$data' '$work/shell/k.cld'" "{ preamble; printf '%s\n' \"\$cleanup_sql\"; } | sqlcipher '$work/shell/k.cld'"
+}
 
 echo "== data maintenance ($(nproc) CPUs, $(date -I)), $(stat -c %s "$data") bytes, medians of $runs runs"
-printf '| command | ours (ms) | checks (ms) | shell (ms) | ours/shell | cp (ms) |\n|---|---:|---:|---:|---:|---:|\n'
+printf '| command | ours (ms) | checks (ms) | shell (ms) | ours/shell | floor (ms) | ours/floor |\n|---|---:|---:|---:|---:|---:|---:|\n'
 for i in "${!row_names[@]}"; do
   awk -v n="${row_names[$i]}" -v o="${row_ours[$i]}" -v c="${row_check[$i]}" -v s="${row_shell[$i]}" \
-    -v f="${row_floor[$i]}" 'BEGIN { printf "| %s | %.0f | %.0f | %.0f | %.2f | %s |\n", n, o, c, s, o / s, f }'
+    -v f="${row_floor[$i]}" 'BEGIN { r = f == "-" ? "-" : sprintf("%.2f", o / f)
+      printf "| %s | %.0f | %.0f | %.0f | %.2f | %s | %s |\n", n, o, c, s, o / s, f, r }'
 done
-echo "compaction: $size_half bytes before, $size_compacted after"
+[[ -n ${size_half:-} ]] && echo "compaction: $size_half bytes before, $size_compacted after"
+exit 0

@@ -1,9 +1,13 @@
 #include "engine/snapshot.h"
 
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "engine/connection.h"
 #include "engine/error.h"
@@ -90,6 +94,10 @@ FileSummary summarize(Connection& c) {
 }
 
 FileSummary inspectFile(const QString& path, const QString& key, bool integrityCheck) {
+  return inspectFile(path, key, integrityCheck ? PageCheck::Integrity : PageCheck::None);
+}
+
+FileSummary inspectFile(const QString& path, const QString& key, PageCheck check) {
   if (!QFileInfo(path).isFile()) throw EngineError(QStringLiteral("文件不存在：%1").arg(path));
   sqlite3* db = nullptr;
   const QByteArray p = QFile::encodeName(path);
@@ -99,8 +107,10 @@ FileSummary inspectFile(const QString& path, const QString& key, bool integrityC
     applyKey(db, key);
     // A wrong key shows at the first read.
     exec(db, "select count(*) from sqlite_master");
-    if (integrityCheck) {
-      const auto answer = rows(db, QStringLiteral("PRAGMA integrity_check"));
+    if (check != PageCheck::None) {
+      const auto answer =
+          rows(db, check == PageCheck::Quick ? QStringLiteral("PRAGMA quick_check")
+                                             : QStringLiteral("PRAGMA integrity_check"));
       if (answer.size() != 1 || answer[0].value(0) != QLatin1String("ok"))
         throw EngineError(QStringLiteral("数据文件已损坏：%1").arg(answer.value(0).value(0)),
                           ErrorKind::Corrupt);
@@ -201,6 +211,101 @@ FileSummary snapshotInto(Connection& live, const QString& dst, const QString& ke
     removeWithJournals(dst);
     throw;
   }
+}
+
+namespace {
+
+// A system error on the copy, said in the engine's words where the engine
+// has them (a full disk, a file that cannot be opened, a disk error), as
+// a copy through the engine says it.
+[[noreturn]] void failFile(const QString& path, int err) {
+  const int rc = err == ENOSPC || err == EDQUOT || err == EFBIG  ? SQLITE_FULL
+                 : err == EROFS || err == EACCES || err == EPERM ? SQLITE_CANTOPEN
+                 : err == EIO                                    ? SQLITE_IOERR
+                                                                 : SQLITE_OK;
+  if (rc != SQLITE_OK) fail(nullptr, rc);
+  const QString text = qt_error_string(err);
+  throw EngineError(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), text),
+                    ErrorKind::Other, text);
+}
+
+// Writes every byte of the engine's own handle on the main file into the
+// new file dst and syncs it. Read through the engine's handle: a second
+// descriptor of the file, once closed, would drop the process's locks on
+// it.
+void copyBytes(sqlite3* db, const QString& dst, const std::function<void(const char*)>& reached) {
+  sqlite3_file* in = nullptr;
+  int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &in);
+  if (rc != SQLITE_OK || !in || !in->pMethods) fail(db, rc == SQLITE_OK ? SQLITE_ERROR : rc);
+  sqlite3_int64 size = 0;
+  rc = in->pMethods->xFileSize(in, &size);
+  if (rc != SQLITE_OK) fail(nullptr, rc);
+  const QByteArray d = QFile::encodeName(dst);
+  const int out = ::open(d.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) failFile(dst, errno);
+  auto failed = [&](int err) {
+    ::close(out);
+    failFile(dst, err);
+  };
+  if (reached) reached("copying");
+  QByteArray buffer(1 << 20, Qt::Uninitialized);
+  for (sqlite3_int64 at = 0; at < size;) {
+    const int n = int(std::min<sqlite3_int64>(buffer.size(), size - at));
+    rc = in->pMethods->xRead(in, buffer.data(), n, at);
+    if (rc != SQLITE_OK) {
+      ::close(out);
+      fail(nullptr, rc);
+    }
+    for (int done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) failed(w < 0 ? errno : ENOSPC);
+      done += int(w);
+    }
+    at += n;
+  }
+  if (reached) reached("copied");
+  if (::fsync(out) != 0) failed(errno);
+  if (::close(out) != 0) failFile(dst, errno);
+}
+
+}  // namespace
+
+FileSummary copyBytesInto(Connection& live, const QString& dst, const QString& key,
+                          const std::function<void(const char*)>& reached) {
+  sqlite3* src = live.handle();
+  if (!src) throw EngineError(QStringLiteral("数据库未连接"));
+  if (!sqlite3_get_autocommit(src)) throw EngineError(QStringLiteral("数据库正在写入，不能备份"));
+  if (QFileInfo::exists(dst)) throw EngineError(QStringLiteral("文件已存在：%1").arg(dst));
+  bool wal = false;
+  FileSummary s;
+  try {
+    // The summary's reads take the shared lock, held to the commit.
+    exec(src, "BEGIN");
+    s = summarizeHandle(src);
+    wal = inWalMode(src);
+    if (!wal) copyBytes(src, dst, reached);
+    exec(src, "COMMIT");
+  } catch (...) {
+    if (!sqlite3_get_autocommit(src)) sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
+    removeWithJournals(dst);
+    throw;
+  }
+  if (!wal) return s;
+  s = snapshotInto(live, dst, key);
+  try {
+    // Written in place by the engine: synced as the byte copy is.
+    const int fd = ::open(QFile::encodeName(dst).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) failFile(dst, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!synced) failFile(dst, err);
+  } catch (...) {
+    removeWithJournals(dst);
+    throw;
+  }
+  return s;
 }
 
 void copyFileInto(const QString& src, const QString& dst, const QString& key) {

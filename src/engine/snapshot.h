@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace engine {
 
@@ -36,6 +37,12 @@ FileSummary summarize(Connection& c);
 // "ok", and reads its summary. Throws EngineError when it does not open,
 // the check fails or a read fails.
 FileSummary inspectFile(const QString& path, const QString& key, bool integrityCheck);
+// The check of a file's pages: none, PRAGMA quick_check (every page read
+// and decrypted, the structure of each b-tree) for a copy the program
+// has just made, or the full PRAGMA integrity_check (indexes against
+// their tables too) for a file from elsewhere.
+enum class PageCheck { None, Quick, Integrity };
+FileSummary inspectFile(const QString& path, const QString& key, PageCheck check);
 
 // Copies every page of the open connection's data file into the new file
 // dst, keyed alike, through the backup API, inside one read transaction of
@@ -46,6 +53,18 @@ FileSummary inspectFile(const QString& path, const QString& key, bool integrityC
 // the program works in, whatever the source's mode, and leave no log or
 // journal beside them.
 FileSummary snapshotInto(Connection& live, const QString& dst, const QString& key);
+
+// Copies the bytes of the open connection's data file into the new file
+// dst and syncs it, inside one read transaction of the connection: its
+// shared lock lets no writer commit meanwhile, so that the copy is one
+// commit of the file, keyed alike. A file in WAL mode keeps commits in
+// its log, which its bytes miss: it is copied through snapshotInto. Returns
+// the summary read in the same transaction. reached is called
+// with "copying" when the lock is held and dst created, and with "copied"
+// when every byte is in dst, before the sync. Throws EngineError (Full
+// when the disk is full); dst is then removed. dst must not exist.
+FileSummary copyBytesInto(Connection& live, const QString& dst, const QString& key,
+                          const std::function<void(const char*)>& reached = {});
 
 // Copies the closed file src, opened read-only with the key (its
 // write-ahead log, when it has one, is read with it), into the new file

@@ -1,5 +1,6 @@
 #include "engine/value.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/error.h"
@@ -151,21 +152,120 @@ Value toColumnType(const Value& v, ColumnType type) {
   return v;
 }
 
+namespace {
+
+// The stored forms written digit by digit: grids and printed lists show
+// thousands of them, and the general formatting of a date or a number
+// costs many times more.
+
+void put(char16_t*& p, int v, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    p[i] = char16_t(u'0' + v % 10);
+    v /= 10;
+  }
+  p += width;
+}
+
+void putDate(char16_t*& p, const QDate& d) {
+  int y = 0, m = 0, day = 0;
+  d.getDate(&y, &m, &day);
+  put(p, y, 4);
+  *p++ = u'-';
+  put(p, m, 2);
+  *p++ = u'-';
+  put(p, day, 2);
+}
+
+bool fourDigitYear(const QDate& d) {
+  return d.isValid() && d.year() >= 1000 && d.year() <= 9999;
+}
+
+QString dateText(const QDate& d) {
+  if (!fourDigitYear(d)) return d.toString(kDateFormat);
+  char16_t buf[10];
+  char16_t* p = buf;
+  putDate(p, d);
+  return QString(reinterpret_cast<const QChar*>(buf), 10);
+}
+
+QString dateTimeText(const QDateTime& dt) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  if (!fourDigitYear(d) || !t.isValid()) return dt.toString(kDateTimeFormat);
+  char16_t buf[19];
+  char16_t* p = buf;
+  putDate(p, d);
+  *p++ = u' ';
+  put(p, t.hour(), 2);
+  *p++ = u':';
+  put(p, t.minute(), 2);
+  *p++ = u':';
+  put(p, t.second(), 2);
+  return QString(reinterpret_cast<const QChar*>(buf), 19);
+}
+
+QString latin1(const char* begin, const char* end) {
+  return QString::fromLatin1(begin, end - begin);
+}
+
+// As QString::number(v, 'f', 2): correctly rounded, a tie away from zero,
+// no sign on zero.
+QString moneyText(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 1e15) return QString::number(v, 'f', 2);
+  if (v == 0) v = 0;  // -0
+  // Only a multiple of 1/8 with an odd numerator ends in a 5 at the third
+  // decimal and no further: v * 8 is then an odd whole number.
+  const double eighths = v * 8;
+  if (eighths == std::floor(eighths) && std::fmod(eighths, 2) != 0) {
+    const qint64 twentyFifths = qint64(eighths) * 25;  // v * 200, odd
+    const qint64 cents = (twentyFifths + (twentyFifths > 0 ? 1 : -1)) / 2;
+    const quint64 a = cents < 0 ? quint64(-cents) : quint64(cents);
+    char buf[32];
+    char* p = buf;
+    if (cents < 0) *p++ = '-';
+    p = std::to_chars(p, buf + 24, a / 100).ptr;  // at most 13 digits
+    *p++ = '.';
+    *p++ = char('0' + a % 100 / 10);
+    *p++ = char('0' + a % 10);
+    return latin1(buf, p);
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return latin1(buf, r.ptr);
+}
+
+// As QString::number(v, 'g', 15). A value whose shortest exact form has
+// at most 15 digits is no tie at the 15th, and rounds to those digits.
+QString decimalText(double v) {
+  if (v == 0) return QStringLiteral("0");
+  if (!std::isfinite(v)) return QString::number(v, 'g', 15);
+  char buf[40];
+  const auto shortest = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* c = buf; c < shortest.ptr && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
+  if (digits > 15) return QString::number(v, 'g', 15);
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return latin1(buf, r.ptr);
+}
+
+}  // namespace
+
 QString displayText(const Value& v, ColumnType type) {
   if (v.isNull() || !v.isValid()) return QString();
   switch (v.typeId()) {
     case QMetaType::QDate:
-      return v.toDate().toString(kDateFormat);
+      return dateText(*static_cast<const QDate*>(v.constData()));
     case QMetaType::QDateTime:
-      return v.toDateTime().toString(kDateTimeFormat);
+      return dateTimeText(*static_cast<const QDateTime*>(v.constData()));
     case QMetaType::Bool:
       return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-      if (type == ColumnType::Money) return QString::number(v.toDouble(), 'f', 2);
-      return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Double: {
+      const double d = *static_cast<const double*>(v.constData());
+      return type == ColumnType::Money ? moneyText(d) : decimalText(d);
+    }
     case QMetaType::LongLong:
     case QMetaType::Int:
-      if (type == ColumnType::Money) return QString::number(v.toDouble(), 'f', 2);
+      if (type == ColumnType::Money) return moneyText(v.toDouble());
       return v.toString();
     default:
       return v.toString();

@@ -385,15 +385,16 @@ Outcome backupTo(engine::Connection& live, const QString& folder, const QString&
           QStringLiteral("备份文件的位置上是一个文件夹：%1").arg(QDir::toNativeSeparators(target)));
     removeLeftoverWritten(temp);
     stage = Stage::Writing;
-    const engine::FileSummary taken = engine::snapshotInto(live, temp, key);
+    // The bytes of the file under its shared lock, synced; the program's
+    // own copy needs the quick check of its pages, not the full one of a
+    // file from elsewhere.
+    const engine::FileSummary taken = engine::copyBytesInto(live, temp, key, step);
     step("written");
     stage = Stage::Checking;
-    const engine::FileSummary copy = engine::inspectFile(temp, key, true);
+    const engine::FileSummary copy = engine::inspectFile(temp, key, engine::PageCheck::Quick);
     const QString missing = schemaMismatch(copy);
     if (!missing.isEmpty()) throw FileError(missing);
     if (!(copy == taken)) throw FileError(QStringLiteral("备份文件与数据文件不一致"));
-    stage = Stage::Writing;
-    syncFile(temp);
     step("checked");
     stage = Stage::Checking;
     renameFile(temp, target);

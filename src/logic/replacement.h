@@ -36,14 +36,14 @@ QString newFileBeside(const QString& target);    // target + ".new"
 QString oldFileBeside(const QString& target);    // target + ".old"
 QString compactedFile(const QString& dataFile);  // "car1.cld" beside the data file
 
-// Writes a snapshot of the open connection's data file into folder (the
-// path box's text, untrimmed) as car.clb: the snapshot, its check
-// (opens with the key, integrity, the schema's tables, the same rows,
-// counters and version as the data file at the snapshot), sync, rename,
-// sync of the folder. defaultFolder is created when it is the target and
-// missing; any other missing folder is a failure. The connection stays
-// open. A failure of that last sync is said as such: car.clb holds the
-// new backup then.
+// Writes a copy of the open connection's data file into folder (the
+// path box's text, untrimmed) as car.clb: the file's bytes copied under
+// its shared lock and synced (a file in WAL mode copied through the
+// engine instead), the copy's check (opens with the key, quick_check of
+// its pages, the schema's tables, the same rows, counters and version as
+// the data file at the copy), rename, sync of the folder. defaultFolder is created when it is the
+// target and missing; any other missing folder is a failure. The connection stays open. A failure
+// of that last sync is said as such: car.clb holds the new backup then.
 Outcome backupTo(engine::Connection& live, const QString& folder, const QString& defaultFolder,
                  const QString& key);
 

@@ -218,9 +218,9 @@ void copyPrinterSettings(const QPrinter& from, QPrinter& to) {
 }  // namespace
 
 TMavoPreview::TMavoPreview(AppContext&, QWidget* parent)
-    : TMavoPreview(reports::RenderedReport(), parent) {}
+    : TMavoPreview(reports::PagedReport(), parent) {}
 
-TMavoPreview::TMavoPreview(reports::RenderedReport report, QWidget* parent)
+TMavoPreview::TMavoPreview(reports::PagedReport report, QWidget* parent)
     : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   build();
   setReport(std::move(report));
@@ -302,11 +302,12 @@ void TMavoPreview::build() {
   layout->addWidget(scroll_, 1);
 }
 
-void TMavoPreview::setReport(reports::RenderedReport report) {
+void TMavoPreview::setReport(reports::PagedReport report) {
   report_ = std::move(report);
   reports::preparePrinter(*printer_, report_);
   page_ = 0;
-  view_->setPage(nullptr, report_.paperMm);
+  shown_ = reports::Page();
+  view_->setPage(nullptr, report_.paperMm());
   showPage(1);
 }
 
@@ -322,7 +323,8 @@ void TMavoPreview::setZoomPercent(double percent) {
 void TMavoPreview::showPage(int page) {
   if (page < 1 || page > pageCount()) return;
   page_ = page;
-  view_->setPage(&report_.pages[size_t(page - 1)], report_.paperMm);
+  shown_ = report_.page(page);
+  view_->setPage(&shown_, report_.paperMm());
   scroll_->horizontalScrollBar()->setValue(0);
   scroll_->verticalScrollBar()->setValue(0);
 }
@@ -357,9 +359,9 @@ void TMavoPreview::followPrinterPage() {
   const QMarginsF m = page.margins(QPageLayout::Millimeter);
   const reports::Margins margins{m.top(), m.bottom(), m.left(), m.right()};
   auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
-  const reports::Margins& was = report_.margins;
-  if (near(paper.width(), report_.paperMm.width()) &&
-      near(paper.height(), report_.paperMm.height()) && near(margins.top, was.top) &&
+  const reports::Margins& was = report_.margins();
+  if (near(paper.width(), report_.paperMm().width()) &&
+      near(paper.height(), report_.paperMm().height()) && near(margins.top, was.top) &&
       near(margins.bottom, was.bottom) && near(margins.left, was.left) &&
       near(margins.right, was.right))
     return;
@@ -375,7 +377,7 @@ void TMavoPreview::print() {
 }
 
 void TMavoPreview::saveAsPdf() {
-  const QString base = report_.name.isEmpty() ? QStringLiteral("报表") : report_.name;
+  const QString base = report_.name().isEmpty() ? QStringLiteral("报表") : report_.name();
   QString name = platform::services().files->saveFile(
       this, QStringLiteral("另存为PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
       QStringLiteral("PDF 文件 (*.pdf)"), nullptr);
@@ -412,7 +414,7 @@ void rememberPrinterChoices(const QPrinter& from, QPrinter& to) {
   to.setColorMode(from.colorMode());
 }
 
-void showPreview(const reports::RenderedReport& report, QWidget* parent, QPrinter* choices,
+void showPreview(const reports::PagedReport& report, QWidget* parent, QPrinter* choices,
                  TMavoPreview::Relayout relayout) {
   auto preview = std::make_unique<TMavoPreview>(report, parent);
   preview->setRelayout(std::move(relayout));
@@ -426,11 +428,11 @@ void showPreview(const reports::RenderedReport& report, QWidget* parent, QPrinte
 
 void showPreview(const reports::ReportLayout& layout, const reports::RowSource& rows,
                  QWidget* parent, QPrinter* choices) {
-  showPreview(reports::render(layout, rows), parent, choices,
+  showPreview(reports::PagedReport(layout, rows), parent, choices,
               [&layout, &rows](const QSizeF& paperMm, const reports::Margins& margins) {
                 reports::ReportLayout onPage = layout;
                 onPage.paperMm = paperMm;
                 onPage.margins = margins;
-                return reports::render(onPage, rows);
+                return reports::PagedReport(onPage, rows);
               });
 }

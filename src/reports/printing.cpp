@@ -11,6 +11,7 @@
 #include "platform/userfile.h"
 #include "reports/render/output.h"
 #include "reports/render/pdftext.h"
+#include "reports/render/renderer.h"
 
 namespace reports {
 
@@ -36,15 +37,18 @@ bool mendPdfFile(const QString& path, QString* error) {
 
 }  // namespace
 
-void preparePrinter(QPrinter& printer, const RenderedReport& r) {
-  const Margins& m = r.margins;
-  printer.setPageLayout(pageLayout(r, QMarginsF(m.left, m.top, m.right, m.bottom)));
+namespace {
+
+void prepare(QPrinter& printer, const QString& name, const QSizeF& paperMm, const Margins& m) {
+  printer.setPageLayout(pageLayout(paperMm, QMarginsF(m.left, m.top, m.right, m.bottom)));
   printer.setFullPage(true);
-  printer.setDocName(r.name);
+  printer.setDocName(name);
 }
 
-bool printReport(const RenderedReport& r, QPrinter& printer, QString* error) {
-  const int count = int(r.pages.size());
+// Prints pages 1..count through paint(painter, from, to, copies, collate,
+// dotsPerMm) as printReport does.
+template <class Paint>
+bool printWith(int count, QPrinter& printer, QString* error, const Paint& paint) {
   int from = 1;
   int to = count;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -73,13 +77,39 @@ bool printReport(const RenderedReport& r, QPrinter& printer, QString* error) {
     if (error) *error = QStringLiteral("打印机无法开始打印");
   } else {
     const double dotsPerMm = printer.resolution() / 25.4;
-    ok = paintPages(painter, printer, r, from, to, copies, printer.collateCopies(), dotsPerMm);
+    ok = paint(painter, from, to, copies, printer.collateCopies(), dotsPerMm);
     painter.end();
     if (!ok && error) *error = QStringLiteral("打印机无法换页");
   }
   if (!out) return ok;
   printer.setOutputFileName(target);
   return ok && mendPdfFile(out->writtenName(), error) && out->finish(error);
+}
+
+}  // namespace
+
+void preparePrinter(QPrinter& printer, const RenderedReport& r) {
+  prepare(printer, r.name, r.paperMm, r.margins);
+}
+
+void preparePrinter(QPrinter& printer, const PagedReport& r) {
+  prepare(printer, r.name(), r.paperMm(), r.margins());
+}
+
+bool printReport(const RenderedReport& r, QPrinter& printer, QString* error) {
+  return printWith(
+      int(r.pages.size()), printer, error,
+      [&](QPainter& painter, int from, int to, int copies, bool collate, double dotsPerMm) {
+        return paintPages(painter, printer, r, from, to, copies, collate, dotsPerMm);
+      });
+}
+
+bool printReport(const PagedReport& r, QPrinter& printer, QString* error) {
+  return printWith(
+      r.pageCount(), printer, error,
+      [&](QPainter& painter, int from, int to, int copies, bool collate, double dotsPerMm) {
+        return paintPages(painter, printer, r, from, to, copies, collate, dotsPerMm);
+      });
 }
 
 }  // namespace reports

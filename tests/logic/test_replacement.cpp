@@ -200,33 +200,96 @@ TEST_F(DataFiles, BackupTakenWhileAnotherConnectionCommitsHoldsOneCommit) {
   open();
   std::atomic<bool> stop{false};
   std::atomic<int> commits{0};
+  // The writer commits up to this many times: it goes on committing while
+  // a backup starts, and the backup waits for the lock at most that long.
+  std::atomic<int> allowed{0};
+  std::atomic<bool> failed{false};
+  std::string failure;  // written by the writer before it sets failed
   std::thread writer([&] {
-    Connection other;
-    other.connect(dataFile(), key());
-    other.setBusyTimeout(10000);
-    while (!stop) {
-      // Each commit adds one row to both tables.
-      other.transaction([&] {
-        for (const char* t : {"出车登记", "回车登记"})
-          other.execute(QStringLiteral("insert into [") + QString::fromUtf8(t) +
-                        QStringLiteral("] ([车牌号码]) values('京B1')"));
-      });
-      ++commits;
+    try {
+      Connection other;
+      other.connect(dataFile(), key());
+      other.setBusyTimeout(10000);
+      while (!stop) {
+        if (commits >= allowed) {
+          std::this_thread::yield();
+          continue;
+        }
+        try {
+          // Each commit adds one row to both tables.
+          other.transaction([&] {
+            for (const char* t : {"出车登记", "回车登记"})
+              other.execute(QStringLiteral("insert into [") + QString::fromUtf8(t) +
+                            QStringLiteral("] ([车牌号码]) values('京B1')"));
+          });
+        } catch (const engine::EngineError& e) {
+          // A writer that waited longer than its timeout (a loaded
+          // machine) tries its commit again.
+          if (e.kind() == engine::ErrorKind::Busy) continue;
+          throw;
+        }
+        ++commits;
+      }
+    } catch (const std::exception& e) {
+      failure = e.what();
+      failed = true;
     }
   });
   live.setBusyTimeout(10000);
   const QString clb = backupFolder() + QStringLiteral("/car.clb");
-  for (int round = 0; round < 5; ++round) {
-    while (commits < (round + 1) * 20) std::this_thread::yield();
+  for (int round = 0; round < 5 && !failed; ++round) {
+    allowed = (round + 1) * 20 + 30;
+    while (commits < (round + 1) * 20 && !failed) std::this_thread::yield();
     const logic::Outcome done = logic::backupTo(live, backupFolder(), backupFolder(), key());
     ASSERT_TRUE(done.ok) << done.message.toStdString();
     const engine::FileSummary copy = summaryOf(clb);
     EXPECT_EQ(copy.table(QStringLiteral("出车登记"))->rows,
               copy.table(QStringLiteral("回车登记"))->rows);
-    EXPECT_GE(copy.table(QStringLiteral("出车登记"))->rows, (round + 1) * 20);
+    if (!failed) {
+      EXPECT_GE(copy.table(QStringLiteral("出车登记"))->rows, (round + 1) * 20);
+    }
   }
   stop = true;
   writer.join();
+  EXPECT_FALSE(failed) << failure;
+}
+
+// The bytes are copied under the data file's shared lock: no other
+// connection commits until they are all in the new file, and a commit
+// after that is not in the backup.
+TEST_F(DataFiles, BackupCopiesTheDataFilesBytesWhileNoWriterCanCommit) {
+  open();
+  addRows(live, 2, QStringLiteral("京C1"));
+  Connection other;
+  other.connect(dataFile(), key());
+  other.setBusyTimeout(0);
+  auto insert = [&] {
+    other.execute(QStringLiteral("insert into [车辆档案] ([车牌号码]) values(:p)"),
+                  {{QStringLiteral("p"),
+                    QStringLiteral("京C%1").arg(countOf(other, QStringLiteral("车辆档案")) + 1)}});
+  };
+  QStringList refused;
+  QStringList committed;
+  logic::setStepHook([&](const char* step) {
+    try {
+      insert();
+      committed << QString::fromLatin1(step);
+    } catch (const engine::EngineError& e) {
+      if (e.kind() == engine::ErrorKind::Busy) refused << QString::fromLatin1(step);
+    }
+  });
+  const QByteArray before = bytesOf(dataFile());
+  const logic::Outcome done = logic::backupTo(live, backupFolder(), backupFolder(), key());
+  logic::setStepHook({});
+  ASSERT_TRUE(done.ok) << done.message.toStdString();
+  EXPECT_EQ(refused, (QStringList{QStringLiteral("copying"), QStringLiteral("copied")}));
+  EXPECT_EQ(committed, (QStringList{QStringLiteral("written"), QStringLiteral("checked"),
+                                    QStringLiteral("renamed")}));
+  // The data file as it was when the copy began, byte for byte.
+  EXPECT_EQ(bytesOf(logic::backupFile(backupFolder())), before);
+  EXPECT_EQ(summaryOf(logic::backupFile(backupFolder())).table(QStringLiteral("车辆档案"))->rows,
+            1);
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 4);
 }
 
 TEST_F(DataFiles, BackupTargetIsTheFolderJoinedWithTheFileName) {
@@ -1105,9 +1168,27 @@ TEST_P(Interrupted, ADiskFullPartWayLeavesTheFilesAsTheyWere) {
   }
 }
 
+// The steps of each command, in order, as a run without a kill reaches
+// them.
+QStringList stepsOf(Command c) {
+  const char* const backup = "copying copied written checked renamed";
+  const char* const replacing =
+      "written checked locked disconnected kept renamed synced connected removed";
+  return QString::fromLatin1(c == Command::Backup ? backup : replacing).split(QLatin1Char(' '));
+}
+
 TEST_P(Interrupted, AKillAtEveryStepLeavesOldOrNewContentAndTheNextRunCleansUp) {
   const Command c = GetParam();
   constexpr int kKilled = 42;
+  {
+    reset();
+    QStringList reached;
+    logic::setStepHook([&](const char* step) { reached << QString::fromLatin1(step); });
+    const logic::Outcome done = run(c);
+    logic::setStepHook({});
+    ASSERT_TRUE(done.ok) << done.message.toStdString();
+    EXPECT_EQ(reached, stepsOf(c));
+  }
   int steps = 0;
   for (int at = 0;; ++at) {
     SCOPED_TRACE(at);
@@ -1129,7 +1210,7 @@ TEST_P(Interrupted, AKillAtEveryStepLeavesOldOrNewContentAndTheNextRunCleansUp) 
     EXPECT_TRUE(again.ok) << again.message.toStdString() << again.detail.toStdString();
     EXPECT_EQ(leftovers(), QStringList());
   }
-  EXPECT_GE(steps, 3) << nameOf(c);
+  EXPECT_EQ(steps, stepsOf(c).size()) << nameOf(c);
 }
 
 // A failure at any step of the replacement, the reconnect on the new

@@ -13,6 +13,7 @@
 
 #include "reports/render/fit.h"
 #include "reports/render/pdftext.h"
+#include "reports/render/renderer.h"
 
 namespace reports {
 
@@ -22,21 +23,29 @@ constexpr double kLineMm = 0.2;
 
 }  // namespace
 
-QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
-  const bool landscape = r.paperMm.width() > r.paperMm.height();
-  const QSizeF upright = landscape ? r.paperMm.transposed() : r.paperMm;
+QPageLayout pageLayout(const QSizeF& paperMm, const QMarginsF& margins) {
+  const bool landscape = paperMm.width() > paperMm.height();
+  const QSizeF upright = landscape ? paperMm.transposed() : paperMm;
   const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
   return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
                      QPageLayout::Millimeter);
 }
 
-bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& r, int from,
-                int to, int copies, bool collate, double dotsPerMm) {
+QPageLayout pageLayout(const RenderedReport& r, const QMarginsF& margins) {
+  return pageLayout(r.paperMm, margins);
+}
+
+namespace {
+
+// Paints the pages from..to that pageAt(n) gives, each when its turn comes.
+template <class PageAt>
+bool paintEach(QPainter& painter, QPagedPaintDevice& device, const PageAt& pageAt, int from, int to,
+               int copies, bool collate, double dotsPerMm) {
   bool first = true;
   auto page = [&](int n) {
     if (!first && !device.newPage()) return false;
     first = false;
-    paintPage(painter, r.pages[size_t(n - 1)], dotsPerMm);
+    paintPage(painter, pageAt(n), dotsPerMm);
     return true;
   };
   if (collate) {
@@ -49,6 +58,30 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedRepo
         if (!page(n)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& r, int from,
+                int to, int copies, bool collate, double dotsPerMm) {
+  return paintEach(
+      painter, device, [&r](int n) -> const Page& { return r.pages[size_t(n - 1)]; }, from, to,
+      copies, collate, dotsPerMm);
+}
+
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PagedReport& r, int from,
+                int to, int copies, bool collate, double dotsPerMm) {
+  // Copies of one page side by side are laid out once.
+  int held = 0;
+  Page page;
+  auto pageAt = [&](int n) -> const Page& {
+    if (held != n) {
+      page = r.page(n);
+      held = n;
+    }
+    return page;
+  };
+  return paintEach(painter, device, pageAt, from, to, copies, collate, dotsPerMm);
 }
 
 namespace {
@@ -233,7 +266,13 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
   painter.restore();
 }
 
-bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) {
+namespace {
+
+// A PDF file of the pages paint(painter, writer, dotsPerMm) paints, as
+// writePdf writes one.
+template <class Paint>
+bool writePdfWith(const QString& name, const QSizeF& paperMm, const QString& fileName,
+                  QString* error, const Paint& paint) {
   auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
@@ -246,20 +285,36 @@ bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) 
   {
     QPdfWriter writer(&pdf);
     writer.setResolution(600);
-    writer.setTitle(r.name);
+    writer.setTitle(name);
     writer.setCreator(QStringLiteral("Lumora车辆管理系统"));
     // The items carry the margins; the PDF page is the whole paper.
-    writer.setPageLayout(pageLayout(r, QMarginsF()));
+    writer.setPageLayout(pageLayout(paperMm, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer)) return fail(QStringLiteral("无法生成PDF页面"));
-    const int count = int(r.pages.size());
-    const bool ok = paintPages(painter, writer, r, 1, count, 1, true, writer.resolution() / 25.4);
+    const bool ok = paint(painter, writer, writer.resolution() / 25.4);
     painter.end();
     if (!ok) return fail(QStringLiteral("无法生成PDF页面"));
   }
   const QByteArray mended = withReadableText(pdf.data());
   if (file.write(mended) != mended.size() || !file.commit()) return fail(file.errorString());
   return true;
+}
+
+}  // namespace
+
+bool writePdf(const RenderedReport& r, const QString& fileName, QString* error) {
+  return writePdfWith(r.name, r.paperMm, fileName, error,
+                      [&r](QPainter& painter, QPdfWriter& writer, double dotsPerMm) {
+                        return paintPages(painter, writer, r, 1, int(r.pages.size()), 1, true,
+                                          dotsPerMm);
+                      });
+}
+
+bool writePdf(const PagedReport& r, const QString& fileName, QString* error) {
+  return writePdfWith(r.name(), r.paperMm(), fileName, error,
+                      [&r](QPainter& painter, QPdfWriter& writer, double dotsPerMm) {
+                        return paintPages(painter, writer, r, 1, r.pageCount(), 1, true, dotsPerMm);
+                      });
 }
 
 }  // namespace reports

@@ -85,56 +85,66 @@ constexpr int kDecimalScale = 6;
 // A column's sum, exact for its type: money in whole cents, decimals on
 // their decimal digits, whole numbers as whole numbers; a column of text
 // adds the numbers it holds.
-QString sumOf(const RowSource& rows, int field, engine::ColumnType type) {
-  using engine::ColumnType;
-  qint64 units = 0;  // cents, 10^-6 or ones
-  double total = 0;
-  bool allWhole = true;
-  for (int r = 0; r < rows.rowCount(); ++r) {
-    const engine::Value v = rows.value(r, field);
-    if (v.isNull() || !v.isValid()) continue;
+class Sum {
+ public:
+  Sum(int field, engine::ColumnType type) : field_(field), type_(type) {}
+  int field() const { return field_; }
+
+  void add(const engine::Value& v) {
+    using engine::ColumnType;
+    if (v.isNull() || !v.isValid()) return;
     const int id = v.typeId();
     bool ok = true;
     const bool whole = id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Bool;
     const double d =
         id == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-    if (!ok) continue;
-    switch (type) {
+    if (!ok) return;
+    switch (type_) {
       case ColumnType::Money:
-        units += scaled(engine::roundMoney(d), 2);
+        units_ += scaled(engine::roundMoney(d), 2);
         break;
       case ColumnType::Decimal:
-        units += scaled(d, kDecimalScale);
+        units_ += scaled(d, kDecimalScale);
         break;
       case ColumnType::Integer:
-        units += whole ? v.toLongLong() : std::llround(d);
+        units_ += whole ? v.toLongLong() : std::llround(d);
         break;
       default:
         if (whole)
-          units += v.toLongLong();
+          units_ += v.toLongLong();
         else
-          allWhole = false;
-        total += d;
+          allWhole_ = false;
+        total_ += d;
     }
   }
-  switch (type) {
-    case ColumnType::Money:
-      return scaledText(units, 2, true);
-    case ColumnType::Decimal:
-      return scaledText(units, kDecimalScale, false);
-    case ColumnType::Integer:
-      return QString::number(units);
-    default:
-      return allWhole ? QString::number(units) : QString::number(total, 'g', 15);
-  }
-}
 
+  QString text() const {
+    using engine::ColumnType;
+    switch (type_) {
+      case ColumnType::Money:
+        return scaledText(units_, 2, true);
+      case ColumnType::Decimal:
+        return scaledText(units_, kDecimalScale, false);
+      case ColumnType::Integer:
+        return QString::number(units_);
+      default:
+        return allWhole_ ? QString::number(units_) : QString::number(total_, 'g', 15);
+    }
+  }
+
+ private:
+  int field_;
+  engine::ColumnType type_;
+  qint64 units_ = 0;  // cents, 10^-6 or ones
+  double total_ = 0;
+  bool allWhole_ = true;
+};
+
+// Lays out the pages of one report. Bands have fixed heights, so which
+// rows a page holds follows from its number: a page is laid out alone.
 class Builder {
  public:
   Builder(const ReportLayout& l, const RowSource* rows) : l_(l), rows_(rows) {
-    out_.name = l.name;
-    out_.paperMm = l.paperMm;
-    out_.margins = l.margins;
     left_ = l.margins.left;
     top_ = l.margins.top;
     bottom_ = l.paperMm.height() - l.margins.bottom;
@@ -148,28 +158,78 @@ class Builder {
     const double scale = tableWidth > width_ + kEpsilon ? width_ / tableWidth : 1.0;
     for (const Column& c : l.columns) widths_.push_back(c.widthMm * scale);
     tableWidth_ = tableWidth * scale;
+    walk_ = !l_.columns.empty() && rows_;
+    if (walk_) plan();
   }
 
-  RenderedReport build() {
-    newPage();
-    titleBand();
-    fixedItems();
-    pictureItems();
-    if (l_.columns.empty() || !rows_) return std::move(out_);
-    resolveFields();
-    headerBand();
-    const int n = rows_->rowCount();
-    for (int r = 0; r < n; ++r) detailBand(r);
-    if (n == 0) detailBand(-1);
-    summaryBand();
-    return std::move(out_);
+  int pageCount() const { return pageCount_; }
+
+  // Page number (1-based) as it prints.
+  Page page(int number) {
+    Page out;
+    page_ = &out;
+    y_ = top_;
+    if (number == 1) {
+      titleBand();
+      fixedItems();
+      pictureItems();
+    }
+    if (walk_) {
+      headerBand();
+      const int first = number == 1 ? 0 : firstPageRows_ + (number - 2) * pageRows_;
+      const int last = std::min(bandRows_, number == 1 ? firstPageRows_ : first + pageRows_);
+      for (int r = first; r < last; ++r) detailBand(hasRows_ ? r : -1);
+      if (number == pageCount_) summaryBand();
+    }
+    page_ = nullptr;
+    return out;
   }
 
  private:
-  void newPage() {
-    out_.pages.emplace_back();
-    y_ = top_;
-    rowsOnPage_ = 0;
+  // The pages a walk over the rows takes: the first page holds the title
+  // band, every page the header band and as many detail bands as fit (at
+  // least one), the summary follows the last row or starts a page of its
+  // own. Worked out with the same additions as the layout of the bands.
+  void plan() {
+    for (const Column& c : l_.columns) fields_.push_back(requireField(*rows_, c.field));
+    for (const SummaryCell& c : l_.summary.cells)
+      if (c.kind == SummaryCell::Kind::Sum) requireField(*rows_, c.field);
+    for (const SummaryPart& p : l_.summary.parts) requireField(*rows_, p.field);
+    // A report without rows prints one empty ruled row.
+    hasRows_ = rows_->rowCount() > 0;
+    bandRows_ = std::max(1, rows_->rowCount());
+    double first = top_;
+    if (l_.title.heightMm > 0) first += l_.title.heightMm;
+    first += l_.headerHeightMm;
+    const double other = top_ + l_.headerHeightMm;
+    double end = first;
+    firstPageRows_ = bandsFitting(first, bandRows_, &end);
+    int pages = 1;
+    const int rest = bandRows_ - firstPageRows_;
+    if (rest > 0) {
+      pageRows_ = bandsFitting(other, rest, &end);
+      pages += (rest + pageRows_ - 1) / pageRows_;
+      const int onLast = rest - (pages - 2) * pageRows_;
+      if (onLast != pageRows_) bandsFitting(other, onLast, &end);
+    } else {
+      pageRows_ = bandsFitting(other, bandRows_, nullptr);
+    }
+    // The summary after the last row, or on a page of its own.
+    if (l_.summary.kind != Summary::Kind::None && !(end + l_.rowHeightMm <= bottom_ + kEpsilon))
+      ++pages;
+    pageCount_ = pages;
+  }
+
+  // How many detail bands from y down fit above the bottom margin, at most
+  // limit and at least one; end is where the last of them ends.
+  int bandsFitting(double y, int limit, double* end) const {
+    int n = 0;
+    while (n < limit && (n == 0 || y + l_.rowHeightMm <= bottom_ + kEpsilon)) {
+      y += l_.rowHeightMm;
+      ++n;
+    }
+    if (end) *end = y;
+    return n;
   }
 
   void add(PageItem::Role role, const QRectF& rect, const QString& text, const QFont& font,
@@ -204,7 +264,7 @@ class Builder {
     item.row = row;
     if (oneLine(text, alignment))
       item.baselineMm = baselineMm >= 0 ? baselineMm : rect.top() + baseline(font, rect.height());
-    out_.pages.back().items.push_back(std::move(item));
+    page_->items.push_back(std::move(item));
   }
 
   void titleBand() {
@@ -238,18 +298,28 @@ class Builder {
       item.role = PageItem::Role::Picture;
       item.rect = p.rectMm.translated(left_, top_);
       item.picture = p.picture;
-      out_.pages.back().items.push_back(std::move(item));
+      page_->items.push_back(std::move(item));
     }
   }
 
-  void resolveFields() {
-    for (const Column& c : l_.columns) fields_.push_back(requireField(*rows_, c.field));
-    auto sumOf = [this](const QString& field) {
-      if (!sums_.contains(field)) sums_.insert(field, sumText(*rows_, field));
+  // The sums of the summary band, in one pass over the rows, once.
+  void computeSums() {
+    if (sumsDone_) return;
+    sumsDone_ = true;
+    std::vector<std::pair<QString, Sum>> sums;
+    auto want = [&](const QString& field) {
+      if (sums_.contains(field)) return;
+      sums_.insert(field, QStringLiteral("0"));  // a field of no rows
+      const int i = rows_->fieldIndex(field);
+      if (i >= 0) sums.emplace_back(field, Sum(i, rows_->fieldType(i)));
     };
     for (const SummaryCell& c : l_.summary.cells)
-      if (c.kind == SummaryCell::Kind::Sum) sumOf(c.field);
-    for (const SummaryPart& p : l_.summary.parts) sumOf(p.field);
+      if (c.kind == SummaryCell::Kind::Sum) want(c.field);
+    for (const SummaryPart& p : l_.summary.parts) want(p.field);
+    const int n = sums.empty() ? 0 : rows_->rowCount();
+    for (int r = 0; r < n; ++r)
+      for (auto& [field, sum] : sums) sum.add(rows_->value(r, sum.field()));
+    for (const auto& [field, sum] : sums) sums_.insert(field, sum.text());
   }
 
   void headerBand() {
@@ -262,16 +332,7 @@ class Builder {
     y_ += l_.headerHeightMm;
   }
 
-  // Starts a new page with its header band when a band of this height does
-  // not fit above the bottom margin; a page takes at least one band.
-  void makeRoom(double height) {
-    if (y_ + height <= bottom_ + kEpsilon || rowsOnPage_ == 0) return;
-    newPage();
-    headerBand();
-  }
-
   void detailBand(int row) {
-    makeRoom(l_.rowHeightMm);
     double x = left_;
     for (size_t i = 0; i < l_.columns.size(); ++i) {
       const QString text =
@@ -281,13 +342,12 @@ class Builder {
       x += widths_[i];
     }
     y_ += l_.rowHeightMm;
-    ++rowsOnPage_;
   }
 
   void summaryBand() {
     const Summary& s = l_.summary;
     if (s.kind == Summary::Kind::None) return;
-    makeRoom(l_.rowHeightMm);
+    computeSums();
     if (s.kind == Summary::Kind::Box) {
       QStringList texts;
       for (const SummaryPart& p : s.parts) texts << p.caption + sums_.value(p.field);
@@ -338,30 +398,124 @@ class Builder {
   const ReportLayout& l_;
   const RowSource* rows_;
   std::vector<std::tuple<QFont, double, double>> baselines_;
-  RenderedReport out_;
+  Page* page_ = nullptr;
   double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0, y_ = 0, tableWidth_ = 0;
   std::vector<double> widths_;  // of the columns as printed
-  int rowsOnPage_ = 0;
+  bool walk_ = false;
+  bool hasRows_ = false;
+  int bandRows_ = 0;       // detail bands: the rows, or the one empty row
+  int firstPageRows_ = 0;  // on the first page
+  int pageRows_ = 1;       // on every other page
+  int pageCount_ = 1;
   QFont headerFont_, detailFont_;
   std::vector<int> fields_;
+  bool sumsDone_ = false;
   QHash<QString, QString> sums_;
   CellFitter fitter_;
 };
 
 }  // namespace
 
+struct PagedReport::Impl {
+  virtual ~Impl() = default;
+  virtual int pageCount() const = 0;
+  virtual Page page(int number) const = 0;
+  QString name;
+  QSizeF paperMm{210, 297};
+  Margins margins;
+};
+
+namespace {
+
+struct LaidOut final : PagedReport::Impl {
+  explicit LaidOut(std::vector<Page> p) : pages(std::move(p)) {}
+  int pageCount() const override { return int(pages.size()); }
+  Page page(int number) const override { return pages[size_t(number - 1)]; }
+  std::vector<Page> pages;
+};
+
+struct OnDemand final : PagedReport::Impl {
+  OnDemand(const ReportLayout& l, const RowSource& rows) : layout(l), builder(layout, &rows) {}
+  int pageCount() const override { return builder.pageCount(); }
+  Page page(int number) const override { return builder.page(number); }
+  const ReportLayout layout;
+  mutable Builder builder;  // its caches of faces and sums
+};
+
+template <class Impl>
+void describe(Impl& impl, const QString& name, const QSizeF& paperMm, const Margins& margins) {
+  impl.name = name;
+  impl.paperMm = paperMm;
+  impl.margins = margins;
+}
+
+}  // namespace
+
+PagedReport::PagedReport() : PagedReport(RenderedReport()) {}
+
+PagedReport::PagedReport(RenderedReport laidOut) {
+  auto impl = std::make_shared<LaidOut>(std::move(laidOut.pages));
+  describe(*impl, laidOut.name, laidOut.paperMm, laidOut.margins);
+  impl_ = std::move(impl);
+}
+
+PagedReport::PagedReport(const ReportLayout& layout, const RowSource& rows) {
+  auto impl = std::make_shared<OnDemand>(layout, rows);
+  describe(*impl, layout.name, layout.paperMm, layout.margins);
+  impl_ = std::move(impl);
+}
+
+const QString& PagedReport::name() const {
+  return impl_->name;
+}
+
+QSizeF PagedReport::paperMm() const {
+  return impl_->paperMm;
+}
+
+const Margins& PagedReport::margins() const {
+  return impl_->margins;
+}
+
+int PagedReport::pageCount() const {
+  return impl_->pageCount();
+}
+
+Page PagedReport::page(int number) const {
+  return impl_->page(number);
+}
+
+RenderedReport PagedReport::all() const {
+  RenderedReport out;
+  out.name = name();
+  out.paperMm = paperMm();
+  out.margins = margins();
+  const int n = pageCount();
+  out.pages.reserve(size_t(n));
+  for (int p = 1; p <= n; ++p) out.pages.push_back(page(p));
+  return out;
+}
+
 RenderedReport render(const ReportLayout& layout, const RowSource& rows) {
-  return Builder(layout, &rows).build();
+  return PagedReport(layout, rows).all();
 }
 
 RenderedReport render(const ReportLayout& layout) {
-  return Builder(layout, nullptr).build();
+  RenderedReport out;
+  out.name = layout.name;
+  out.paperMm = layout.paperMm;
+  out.margins = layout.margins;
+  out.pages.push_back(Builder(layout, nullptr).page(1));
+  return out;
 }
 
 QString sumText(const RowSource& rows, const QString& field) {
   const int i = requireField(rows, field);
   if (i < 0) return QStringLiteral("0");
-  return sumOf(rows, i, rows.fieldType(i));
+  Sum sum(i, rows.fieldType(i));
+  const int n = rows.rowCount();
+  for (int r = 0; r < n; ++r) sum.add(rows.value(r, i));
+  return sum.text();
 }
 
 }  // namespace reports

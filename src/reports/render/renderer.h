@@ -1,9 +1,41 @@
 #pragma once
 
+#include <memory>
+
 #include "reports/render/layout.h"
 #include "reports/render/rows.h"
 
 namespace reports {
+
+// The pages of a report, each laid out when it is asked for. Over rows,
+// bands of fixed heights make the page count and the rows of each page
+// follow from the row count: a report holds its layout and no page, and
+// works its sums out in one pass over the rows when the page that prints
+// them is laid out. Copies share their pages.
+class PagedReport {
+ public:
+  PagedReport();  // no pages
+  // Pages laid out already (a one-page form).
+  PagedReport(RenderedReport laidOut);  // NOLINT: a laid-out report is a paged one
+  // The pages render(layout, rows) gives, one at a time; rows must outlive
+  // the report and stay as they are. Throws engine::EngineError as render
+  // does.
+  PagedReport(const ReportLayout& layout, const RowSource& rows);
+
+  const QString& name() const;
+  QSizeF paperMm() const;
+  const Margins& margins() const;
+  int pageCount() const;
+  // Page number (1-based, up to pageCount()) laid out.
+  Page page(int number) const;
+  // Every page laid out.
+  RenderedReport all() const;
+
+  struct Impl;
+
+ private:
+  std::shared_ptr<const Impl> impl_;
+};
 
 // Lays a report out over its rows: the title band once on the first page,
 // the column header band at the top of every page, one detail band per row,
