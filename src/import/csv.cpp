@@ -171,7 +171,19 @@ class CsvReader final : public RowReader {
 
   static void onField(void* s, size_t len, void* self) {
     auto* r = static_cast<CsvReader*>(self);
-    r->cells_ << r->decode(static_cast<const char*>(s), len);
+    r->cells_ << undefused(r->decode(static_cast<const char*>(s), len));
+  }
+
+  // A text written with an apostrophe before "=", "+", "-", "@", a tab or a
+  // carriage return, so that a spreadsheet program does not take it for a
+  // formula (as "导出" writes such texts), is read without the apostrophe.
+  static QString undefused(QString s) {
+    if (s.size() >= 2 && s[0] == u'\'') {
+      const char16_t c = s[1].unicode();
+      if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r')
+        s.remove(0, 1);
+    }
+    return s;
   }
 
   // A line end of libcsv. Every unquoted line end is told, so that blank
