@@ -1,10 +1,13 @@
 // One whole process for timing from outside (farm-bench) beside the shell:
+//   bench_operations_process FILE TODAY open
 //   bench_operations_process FILE TODAY register PLATE
 //   bench_operations_process FILE TODAY save
 //   bench_operations_process FILE TODAY lookup SLIP
 //   bench_operations_process FILE TODAY violations PLATE DRIVER
 //   bench_operations_process FILE TODAY returnlist FROM PDF
 //   bench_operations_process FILE TODAY dispatchlist
+// open: the dispatch register's open-register sequence alone (its default
+// month), the grid painted.
 // register: the dispatch register's open-register sequence (its default
 // month), then "查询" over TODAY's month for one plate, the grid painted.
 // save: the register opened, then a new dispatch saved through the entry
@@ -127,7 +130,9 @@ int main(int argc, char** argv) {
       doubles.modal.then([&](QDialog*) {
         reg.repaint();
         QApplication::processEvents();
-        if (what == QLatin1String("register")) {
+        if (what == QLatin1String("open")) {
+          // The opening alone.
+        } else if (what == QLatin1String("register")) {
           reg.startDate()->setDate(QDate(today.year(), today.month(), 1));
           reg.endDate()->setDate(today);
           reg.plateList()->setCurrentIndex(reg.plateList()->findText(arg));

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The shell's counterparts of bench_operations_process, one whole sqlcipher
 # process each (the key goes to the shell's standard input):
+#   bench/shell-operations.sh FILE TODAY open
 #   bench/shell-operations.sh FILE TODAY register PLATE
 #   bench/shell-operations.sh FILE TODAY save
 #   bench/shell-operations.sh FILE TODAY lookup SLIP
 #   bench/shell-operations.sh FILE TODAY violations PLATE DRIVER
 #   bench/shell-operations.sh FILE TODAY returnlist FROM
 #   bench/shell-operations.sh FILE TODAY dispatchlist
-# register: the default month's select, then the month for one plate;
+# open: the default month's select; register: the same, then the month for
+# one plate;
 # save: the month's select, the duplicate checks, the insert and the select
 # again; lookup: the dispatch by slip and the check for a return of it.
 set -euo pipefail
@@ -25,6 +27,9 @@ month="select * from [出车登记] where [出车时间]>='$from' and [出车时
   printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\nPRAGMA cache_size=-65536;\n" \
     "${key//\'/\'\'}"
   case $what in
+    open)
+      printf '%s\n' "$month"
+      ;;
     register)
       printf '%s\n' "$month"
       printf "select * from [出车登记] where [出车时间]>='%s' and [出车时间]<='%s 23:59:59' and [车牌号码]='%s' collate nocase order by [出车时间];\n" \

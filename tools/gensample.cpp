@@ -1,5 +1,6 @@
 // Writes a new data file filled with sample records.
-//   gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd] [--] path
+//   gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd]
+//             [--version N] [--] path
 // N vehicles and N drivers, M rows in each movement and cost table and in
 // 车辆预警, dates over the K months (default 24) up to today. The same
 // arguments give the same rows. The file is keyed with the default key,
@@ -24,13 +25,15 @@ namespace {
 
 const char kUsage[] =
     "usage: gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd]\n"
-    "                 [--] path/to/car.cld\n"
+    "                 [--version N] [--] path/to/car.cld\n"
     "Writes a new data file filled with sample records (never over a file).\n"
     "  --vehicles N  vehicles and drivers (at least 1)\n"
     "  --rows M      rows in each movement and cost table and in 车辆预警\n"
     "  --seed S      the seed of the generator (default 1)\n"
     "  --months K    months of dates up to today (default 24)\n"
     "  --today D     the last date (default: today)\n"
+    "  --version N   the schema version to write, from 1 to the program's\n"
+    "                (default: the program's)\n"
     "  --help        this text\n";
 
 std::optional<qint64> number(const QString& s, qint64 min) {
@@ -48,8 +51,10 @@ int main(int argc, char** argv) {
                 seed = QStringLiteral("--seed"), months = QStringLiteral("--months"),
                 today = QStringLiteral("--today");
   ToolOptions options("gensample", kUsage, app.arguments().mid(1),
-                      {vehicles, rows, seed, months, today}, {});
+                      {vehicles, rows, seed, months, today, QStringLiteral("--version")}, {});
   if (!options.ok()) return options.status();
+  const int version = options.schemaVersion();
+  if (version == 0) return options.status();
   if (!options.has(vehicles) || !options.has(rows))
     return options.fail(QStringLiteral("--vehicles and --rows are needed"));
   if (options.paths.size() != 1) return options.fail(QStringLiteral("one data file expected"));
@@ -80,7 +85,8 @@ int main(int argc, char** argv) {
   const QString key = logic::Settings::defaultDatabaseKey();
   logic::SampleSummary s;
   try {
-    logic::writeFreshDataFile(path, key, logic::Settings::defaultInitialSuperUserPassword());
+    logic::writeFreshDataFile(path, key, logic::Settings::defaultInitialSuperUserPassword(),
+                              version);
     engine::Connection c;
     c.connect(path, key);
     s = logic::fillSampleData(c, o);
@@ -92,8 +98,8 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "gensample: %s: %d vehicles, %d drivers, %d rows in each of %d tables, "
-      "%lld rows in all, seed %u, in %.1f s\n",
+      "%lld rows in all, seed %u, version %d, in %.1f s\n",
       qPrintable(path), s.vehicles, s.drivers, o.rows, s.tables,
-      static_cast<long long>(s.totalRows), o.seed, double(timer.elapsed()) / 1000.0);
+      static_cast<long long>(s.totalRows), o.seed, version, double(timer.elapsed()) / 1000.0);
   return 0;
 }

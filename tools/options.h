@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "logic/schema.h"
+
 class ToolOptions {
  public:
   ToolOptions(const char* tool, const char* usage, const QStringList& args,
@@ -50,6 +52,19 @@ class ToolOptions {
     std::fprintf(stderr, "%s: %s\n%s", tool_, message.toLocal8Bit().constData(), usage_);
     status_ = 2;
     return status_;
+  }
+
+  // The value of --version: a schema version the program knows, or the
+  // program's when absent; 0 after saying that it is none (status() is 2).
+  int schemaVersion() {
+    if (!has(QStringLiteral("--version"))) return logic::kSchemaVersion;
+    bool ok = false;
+    const int v = value(QStringLiteral("--version")).toInt(&ok);
+    if (ok && v >= 1 && v <= logic::kSchemaVersion) return v;
+    fail(QStringLiteral("unknown data file version %1 (this program writes 1 to %2)")
+             .arg(value(QStringLiteral("--version")))
+             .arg(logic::kSchemaVersion));
+    return 0;
   }
 
   QStringList paths;

@@ -13,8 +13,12 @@ PasswordCheck checkOperatorPassword(TtovikDMForm& dm, const QString& name, const
     q.close();
     return PasswordCheck::NoOperator;
   }
-  const QString stored = q.field(QStringLiteral("操作密码")).toString();
+  const engine::Value field = q.field(QStringLiteral("操作密码"));
   q.close();
+  // A null stored password (written by another program) matches nothing,
+  // the empty text included.
+  if (field.isNull() || !field.isValid()) return PasswordCheck::Wrong;
+  const QString stored = field.toString();
   if (!logic::verifyPassword(stored, typed)) return PasswordCheck::Wrong;
   if (!logic::isHashedPassword(stored)) {
     try {

@@ -6,6 +6,7 @@
 
 #include "costs/costkinds.h"
 #include "engine/connection.h"
+#include "engine/error.h"
 
 namespace costs {
 
@@ -17,28 +18,6 @@ QString plateKey(const QString& plate) {
   for (QChar& ch : k)
     if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
   return k;
-}
-
-// Sums per plate of a table's column over the period, each stored amount
-// taken as whole units of 10^-scale (cents for money), so that the sum is
-// exact. The day after the end bounds the period, so that a stored time of
-// day on the end day still counts.
-QHash<QString, qint64> sumsByPlate(engine::Connection& c, const QString& table,
-                                   const QString& dateColumn, const QString& column, int scale,
-                                   const QDate& from, const QDate& to) {
-  QString units = u'[' + column + u']';
-  if (scale > 0)
-    units = QStringLiteral("cast(round(") + units + QStringLiteral("*") +
-            QString::number(qint64(std::pow(10.0, scale))) + QStringLiteral(") as integer)");
-  const engine::ResultSet rs = c.select(
-      QStringLiteral("select [车牌号码], sum(") + units + QStringLiteral(") from [") + table +
-          QStringLiteral("] where [") + dateColumn + QStringLiteral("]>=:time1 and [") +
-          dateColumn + QStringLiteral("]<:time2 group by [车牌号码]"),
-      {{QStringLiteral("time1"), from}, {QStringLiteral("time2"), to.addDays(1)}});
-  QHash<QString, qint64> out;
-  for (int r = 0; r < rs.rowCount(); ++r)
-    out[plateKey(rs.at(r, 0).toString())] += rs.at(r, 1).toLongLong();
-  return out;
 }
 
 // The vehicles of the archive with zeros, one per plate as plates compare
@@ -56,49 +35,141 @@ std::vector<VehicleTotals> archiveVehicles(engine::Connection& c, QHash<QString,
   return out;
 }
 
-// The sums of sumsByPlate for each part of a period cut at bounds (part i
-// from bounds[i] to the day before bounds[i + 1]), in one read: a row's
-// part is found by the same comparisons as a part's own period.
+[[noreturn]] void tooLarge(const QString& table, const QString& plate, const QString& column) {
+  throw engine::EngineError(
+      QStringLiteral("表“%1”中车牌号码“%2”的“%3”数额过大，无法合计。").arg(table, plate, column));
+}
+
+// into += v, or tooLarge when the sum leaves the range of whole units.
+void addUnits(qint64& into, qint64 v, const QString& table, const QString& plate,
+              const QString& column) {
+  if (__builtin_add_overflow(into, v, &into)) tooLarge(table, plate, column);
+}
+
+// One column of a table summed per plate over parts of a period: each
+// stored amount taken as whole units of 10^-scale (cents for money), so
+// that the sum is exact. An amount whose units lie beyond a 64-bit count
+// (1e300, an infinity stored by another program) is refused with its
+// table, plate and column, as is a sum that leaves that range.
+struct SummedColumn {
+  QString table, dateColumn, column;
+  int scale;
+  // Parts of the period cut at bounds: part i from bounds[i] to the day
+  // before bounds[i + 1]; the day after the end bounds the last part, so
+  // that a stored time of day on the end day still counts.
+  std::vector<QDate> bounds;
+
+  QString factor() const { return QString::number(qint64(std::pow(10.0, scale))); }
+  QString units() const {
+    const QString c = u'[' + column + u']';
+    if (scale == 0) return c;
+    return QStringLiteral("cast(round(") + c + u'*' + factor() + QStringLiteral(") as integer)");
+  }
+  // 1 for an amount too large to count in units; a text adds nothing.
+  QString outOfRange() const {
+    const QString x = u'[' + column + u']' + u'*' + factor();
+    return QStringLiteral("case when ") + x + QStringLiteral(">=:big or ") + x +
+           QStringLiteral("<=:small then 1 else 0 end");
+  }
+  // The part of a row, found by the same comparisons as a part's own period.
+  QString part() const {
+    const QString date = u'[' + dateColumn + u']';
+    const size_t parts = bounds.size() - 1;
+    if (parts <= 1) return QStringLiteral("0");
+    QString out = QStringLiteral("case");
+    for (size_t i = 1; i < parts; ++i)
+      out += QStringLiteral(" when ") + date + QStringLiteral("<:b") + QString::number(i) +
+             QStringLiteral(" then ") + QString::number(i - 1);
+    return out + QStringLiteral(" else ") + QString::number(parts - 1) + QStringLiteral(" end");
+  }
+  // The rows of the period, each with its plate, part, units and check.
+  QString rows() const {
+    const QString date = u'[' + dateColumn + u']';
+    return QStringLiteral("select [车牌号码] as [p], ") + part() + QStringLiteral(" as [m], ") +
+           units() + QStringLiteral(" as [u], ") + outOfRange() + QStringLiteral(" as [x] from [") +
+           table + QStringLiteral("] where ") + date + QStringLiteral(">=:b0 and ") + date +
+           QStringLiteral("<:b") + QString::number(bounds.size() - 1);
+  }
+  engine::Params params() const {
+    engine::Params p;
+    for (size_t i = 0; i < bounds.size(); ++i)
+      p.append({QStringLiteral("b") + QString::number(i), bounds[i]});
+    // 2^63 and its negative, the first amounts of units a count cannot hold.
+    p.append({QStringLiteral("big"), 9223372036854775808.0});
+    p.append({QStringLiteral("small"), -9223372036854775808.0});
+    return p;
+  }
+
+  // After the grouped sum failed: the plate whose amounts cannot be added,
+  // found row by row; returns when none is found (another failure).
+  void findTooLarge(engine::Connection& c) const {
+    const engine::ResultSet rs = c.select(rows(), params());
+    QHash<QPair<QString, qint64>, qint64> sums;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+      const QString plate = rs.at(r, 0).toString();
+      if (rs.at(r, 3).toLongLong() != 0) tooLarge(table, plate, column);
+      addUnits(sums[{plate, rs.at(r, 1).toLongLong()}], rs.at(r, 2).toLongLong(), table, plate,
+               column);
+    }
+  }
+
+  // The sums of each part by plate as the program compares plates.
+  std::vector<QHash<QString, qint64>> sums(engine::Connection& c) const {
+    engine::ResultSet rs;
+    try {
+      rs = c.select(QStringLiteral("select [p], [m], sum([u]), sum([x]) from (") + rows() +
+                        QStringLiteral(") group by [p], [m]"),
+                    params());
+    } catch (const engine::EngineError&) {
+      findTooLarge(c);
+      throw;
+    }
+    std::vector<QHash<QString, qint64>> out(bounds.size() - 1);
+    for (int r = 0; r < rs.rowCount(); ++r) {
+      const QString plate = rs.at(r, 0).toString();
+      // A column of whole units sums stored fractions as a real number.
+      const engine::Value sum = rs.at(r, 2);
+      if (rs.at(r, 3).toLongLong() != 0 ||
+          (sum.typeId() == QMetaType::Double && !(std::fabs(sum.toDouble()) < 9.2e18)))
+        tooLarge(table, plate, column);
+      addUnits(out[size_t(rs.at(r, 1).toLongLong())][plateKey(plate)], rs.at(r, 2).toLongLong(),
+               table, plate, column);
+    }
+    return out;
+  }
+};
+
+// The sums per plate of a table's column over from..to.
+QHash<QString, qint64> sumsByPlate(engine::Connection& c, const QString& table,
+                                   const QString& dateColumn, const QString& column, int scale,
+                                   const QDate& from, const QDate& to) {
+  return SummedColumn{table, dateColumn, column, scale, {from, to.addDays(1)}}.sums(c).front();
+}
+
 std::vector<QHash<QString, qint64>> sumsByPlateAndPart(engine::Connection& c, const QString& table,
                                                        const QString& dateColumn,
                                                        const QString& column, int scale,
                                                        const std::vector<QDate>& bounds) {
-  const QString date = u'[' + dateColumn + u']';
-  QString units = u'[' + column + u']';
-  if (scale > 0)
-    units = QStringLiteral("cast(round(") + units + QStringLiteral("*") +
-            QString::number(qint64(std::pow(10.0, scale))) + QStringLiteral(") as integer)");
-  const size_t parts = bounds.size() - 1;
-  engine::Params p;
-  for (size_t i = 0; i < bounds.size(); ++i)
-    p.append({QStringLiteral("b") + QString::number(i), bounds[i]});
-  QString part = QStringLiteral("0");
-  if (parts > 1) {
-    part = QStringLiteral("case");
-    for (size_t i = 1; i < parts; ++i)
-      part += QStringLiteral(" when ") + date + QStringLiteral("<:b") + QString::number(i) +
-              QStringLiteral(" then ") + QString::number(i - 1);
-    part += QStringLiteral(" else ") + QString::number(parts - 1) + QStringLiteral(" end");
-  }
-  const engine::ResultSet rs = c.select(
-      QStringLiteral("select [p], [m], sum([u]) from (select [车牌号码] as [p], ") + part +
-          QStringLiteral(" as [m], ") + units + QStringLiteral(" as [u] from [") + table +
-          QStringLiteral("] where ") + date + QStringLiteral(">=:b0 and ") + date +
-          QStringLiteral("<:b") + QString::number(parts) + QStringLiteral(") group by [p], [m]"),
-      p);
-  std::vector<QHash<QString, qint64>> out(parts);
-  for (int r = 0; r < rs.rowCount(); ++r)
-    out[size_t(rs.at(r, 1).toLongLong())][plateKey(rs.at(r, 0).toString())] +=
-        rs.at(r, 2).toLongLong();
-  return out;
+  return SummedColumn{table, dateColumn, column, scale, bounds}.sums(c);
 }
 
 }  // namespace
 
 money::Cents VehicleTotals::total() const {
   money::Cents t = 0;
-  for (money::Cents c : costs) t += c;
+  const QString table = QStringLiteral("费用合计");
+  for (money::Cents c : costs) addUnits(t, c, table, plate, table);
   return t;
+}
+
+void VehicleTotals::add(const VehicleTotals& other) {
+  const QString& named = other.plate.isEmpty() ? plate : other.plate;
+  for (const CostKind& k : costKinds())
+    addUnits(costs[size_t(k.code - 1)], other.costs[size_t(k.code - 1)], k.form.table, named,
+             k.amountColumn);
+  addUnits(fuelMicrolitres, other.fuelMicrolitres, QStringLiteral("燃料费用"), named,
+           QStringLiteral("用油量"));
+  addUnits(mileage, other.mileage, QStringLiteral("公里数登记"), named, QStringLiteral("本月里程"));
 }
 
 QString VehicleTotals::consumption() const {
@@ -106,8 +177,11 @@ QString VehicleTotals::consumption() const {
   // Hundredths of a litre per 100 km = microlitres / (mileage × 100),
   // rounded half away from zero on the remainder.
   const bool negative = (fuelMicrolitres < 0) != (mileage < 0);
-  const quint64 n = quint64(fuelMicrolitres < 0 ? -fuelMicrolitres : fuelMicrolitres);
-  const quint64 d = quint64(mileage < 0 ? -mileage : mileage) * 100;
+  const auto magnitude = [](qint64 v) { return v < 0 ? 0 - quint64(v) : quint64(v); };
+  const quint64 n = magnitude(fuelMicrolitres);
+  quint64 d = 0;
+  // A distance beyond 2^64 / 100 km leaves less than a hundredth.
+  if (__builtin_mul_overflow(magnitude(mileage), quint64(100), &d)) return QStringLiteral("0.00");
   quint64 hundredths = n / d;
   if ((n % d) >= d - n % d) ++hundredths;
   const QString text = money::format(money::Cents(hundredths));

@@ -22,7 +22,13 @@ struct VehicleTotals {
   qint64 fuelMicrolitres = 0;
   qint64 mileage = 0;
 
+  // The ten costs added; throws engine::EngineError naming the vehicle
+  // when they cannot be added.
   money::Cents total() const;
+  // Adds another's figures (a month, a vehicle) to these, each checked:
+  // throws engine::EngineError naming the table, plate and column of a
+  // figure that leaves the range.
+  void add(const VehicleTotals& other);
   // Litres per 100 km with two decimals, rounded half away from zero on the
   // exact quotient; "0.00" without a distance.
   QString consumption() const;

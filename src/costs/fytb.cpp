@@ -3,18 +3,26 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPicture>
 #include <QPrinter>
 #include <QPushButton>
@@ -23,7 +31,9 @@
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -36,6 +46,7 @@
 #include "kit/entryform.h"
 #include "kit/export.h"
 #include "kit/guard.h"
+#include "kit/listreport.h"
 #include "kit/registericons.h"
 #include "kit/tovikDM.h"
 #include "kit/ysgc.h"
@@ -44,6 +55,7 @@
 #include "platform/windowframe.h"
 #include "reports/mypreview.h"
 #include "reports/render/renderer.h"
+#include "reports/render/rows.h"
 
 namespace {
 
@@ -62,6 +74,15 @@ class NumberItem : public QTableWidgetItem {
   }
 };
 
+// A plate cell that sorts as the cost totals list plates.
+class PlateItem : public QTableWidgetItem {
+ public:
+  explicit PlateItem(const QString& plate) : QTableWidgetItem(plate) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    return costs::plateBefore(text(), other.text());
+  }
+};
+
 double yuan(money::Cents c) {
   return double(c) / 100.0;
 }
@@ -75,7 +96,10 @@ QChart* newChart() {
   auto* chart = new QChart;
   const QFont font = QApplication::font();
   chart->setFont(font);
-  QFont title = font;
+  // The title in the Chinese face's own Latin letters and digits, so that
+  // a plate and the period look like the words around them.
+  QFont title(QStringLiteral("Noto Sans CJK SC"));
+  title.setFamilies({QStringLiteral("Noto Sans CJK SC")});
   title.setPixelSize(15);
   title.setBold(true);
   chart->setTitleFont(title);
@@ -96,6 +120,75 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
   }
 }
 
+// A value axis with the scale's labels at its steps and its unit as title;
+// without labels (no figures) a bare axis.
+QCategoryAxis* valueAxis(const costs::ValueScale& s) {
+  auto* axis = new QCategoryAxis;
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axis->setStartValue(s.min - s.step);
+  for (int i = 0; i < s.labels.size(); ++i) axis->append(s.labels[i], s.min + s.step * i);
+  axis->setRange(s.min, s.max);
+  axis->setLabelsVisible(!s.labels.isEmpty());
+  if (!s.labels.isEmpty()) axis->setTitleText(s.unit);
+  return axis;
+}
+
+// The period and the vehicle a chart's title names.
+QString periodText(const QDate& from, const QDate& to) {
+  return from.toString(engine::kDateFormat) + QStringLiteral(" 至 ") +
+         to.toString(engine::kDateFormat);
+}
+
+bool anyCost(const costs::VehicleTotals& v) {
+  return std::any_of(v.costs.begin(), v.costs.end(), [](money::Cents c) { return c != 0; });
+}
+
+// The months of a chart along its bottom, labelled as monthLabels says for
+// the chart's width, again whenever the width changes.
+class MonthAxis : public QCategoryAxis {
+ public:
+  MonthAxis(QChart* chart, const std::vector<costs::MonthTotals>& months) : chart_(chart) {
+    for (const costs::MonthTotals& m : months) months_.push_back(m.first);
+    setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    setStartValue(-0.5);
+    setRange(-0.5, end());
+    setGridLineVisible(false);
+    setLabelsFont(QApplication::font());
+    QObject::connect(chart, &QChart::plotAreaChanged, this, [this] { relabel(); });
+    relabel();
+  }
+  // The labels of the months (empty for one left unlabelled).
+  const QStringList& shown() const { return shown_; }
+
+ private:
+  void relabel() {
+    const QFontMetrics fm(labelsFont());
+    // Until the chart is on screen: the width of the window's first size.
+    const QGraphicsScene* scene = chart_->scene();
+    const bool onScreen = scene && !scene->views().isEmpty() && scene->views().first()->isVisible();
+    const double width = onScreen ? chart_->plotArea().width() : 760;
+    const int gap = fm.horizontalAdvance(QStringLiteral("0")) * 2;
+    const int fitLong = int(width / (fm.horizontalAdvance(QStringLiteral("2025-12")) + gap));
+    const int fitShort = int(width / (fm.horizontalAdvance(QStringLiteral("25-12")) + gap));
+    const QStringList labels = costs::monthLabels(months_, fitLong, fitShort);
+    if (labels == shown_) return;
+    shown_ = labels;
+    for (const QString& c : categoriesLabels()) remove(c);
+    for (int i = 0; i < labels.size(); ++i)
+      if (!labels[i].isEmpty()) append(labels[i], i);
+    setRange(-0.5, end());
+  }
+  double end() const { return std::max(0.5, double(months_.size()) - 0.5); }
+
+  QChart* chart_;
+  std::vector<QDate> months_;
+  QStringList shown_;
+};
+
+void showTip(const QString& text) {
+  QToolTip::showText(QCursor::pos(), text);
+}
+
 }  // namespace
 
 TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -104,7 +197,7 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
                                     {QStringLiteral("保存图片"), QStringLiteral("打印"),
                                      QStringLiteral("导出"), QStringLiteral("退出")},
                                     &buttons_,
-                                    {tileIcon(QStringLiteral("▣"), QColor(46, 125, 50))}));
+                                    {toolButtonPicture(QStringLiteral("save-picture"))}));
 
   auto* row = new QWidget(this);
   row->setFixedHeight(40);
@@ -121,6 +214,7 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   plates_ = new QComboBox(row);
   plates_->setObjectName(QStringLiteral("车牌号码"));
   plates_->setMinimumWidth(120);
+  searchAsTyped(plates_);
   compute_ = new QPushButton(QStringLiteral("统计"), row);
   compute_->setObjectName(QStringLiteral("统计"));
   compute_->setAutoDefault(false);
@@ -155,10 +249,8 @@ TfytbForm::TfytbForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
 
   connect(compute_, &QPushButton::clicked, this, [this] { guarded(this, [this] { compute(); }); });
   connect(plates_, &QComboBox::currentIndexChanged, this, [this] { showFigures(); });
-  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-    buttons_[0]->setEnabled(index != PerKm);
-    buttons_[1]->setEnabled(index != PerKm);
-  });
+  connect(tabs_, &QTabWidget::currentChanged, this,
+          [this](int index) { buttons_[0]->setEnabled(index != PerKm); });
   connect(buttons_[0], &QToolButton::clicked, this,
           [this] { guarded(this, [this] { savePicture(); }); });
   connect(buttons_[1], &QToolButton::clicked, this, [this] { guarded(this, [this] { print(); }); });
@@ -228,43 +320,63 @@ void TfytbForm::showFigures() {
   showPerKm();
 }
 
+QString TfytbForm::who() const {
+  const QString plate = chosenPlate();
+  return plate.isEmpty() ? kAll : plate;
+}
+
+QString TfytbForm::heading(const QString& view) const {
+  return view + QStringLiteral("（") + who() + QStringLiteral("，") + periodText(from_, to_) +
+         QStringLiteral("）");
+}
+
+std::vector<size_t> TfytbForm::compositionOrder(const costs::VehicleTotals& v) {
+  std::vector<size_t> order(v.costs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&v](size_t a, size_t b) { return v.costs[a] > v.costs[b]; });
+  return order;
+}
+
 void TfytbForm::showComposition(const costs::VehicleTotals& v) {
   QChart* chart = newChart();
   chart->legend()->hide();
   const auto& kinds = costs::costKinds();
-  std::vector<size_t> order(kinds.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&v](size_t a, size_t b) { return v.costs[a] > v.costs[b]; });
+  const std::vector<size_t> order = compositionOrder(v);
   const money::Cents total = v.total();
   auto* set = new QBarSet(QStringLiteral("金额"));
-  QStringList categories;
+  QStringList categories, tips;
+  double low = 0, high = 0;
   // The category axis runs upwards: the largest kind last, so on top.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const money::Cents c = v.costs[*it];
     QString label =
-        kinds[*it].command + QStringLiteral("  ") + money::format(c) + QStringLiteral("元");
+        kinds[*it].command + QStringLiteral("  ") + costs::groupedAmount(c) + QStringLiteral("元");
     if (total > 0)
       label +=
           QStringLiteral("  ") + QString::number(double(c) * 100.0 / double(total), 'f', 1) + u'%';
     categories << label;
+    tips << kinds[*it].command + QStringLiteral("：") + costs::groupedAmount(c) +
+                QStringLiteral(" 元");
     *set << yuan(c);
+    low = std::min(low, yuan(c));
+    high = std::max(high, yuan(c));
   }
+  connect(set, &QBarSet::hovered, set, [tips](bool on, int index) {
+    if (on && index >= 0 && index < tips.size()) showTip(tips[index]);
+  });
   auto* series = new QHorizontalBarSeries;
   series->append(set);
   auto* y = new QBarCategoryAxis;
   y->append(categories);
-  auto* x = new QValueAxis;
-  x->setLabelFormat(QStringLiteral("%.0f"));
-  x->setTitleText(QStringLiteral("元"));
+  QCategoryAxis* x = valueAxis(costs::amountScale(low, high));
   chart->addAxis(y, Qt::AlignLeft);
   attach(chart, series, x, y);
-  x->setRange(0, std::max(1.0, yuan(v.costs[order.front()])));
-  x->applyNiceNumbers();
   chart->setTitle(months_.empty() ? QStringLiteral("请选择查询日期，按“统计”。")
-                  : total == 0
+                  : !anyCost(v)
                       ? kNoCosts
-                      : QStringLiteral("费用构成（合计 %1 元）").arg(money::format(total)));
+                      : QStringLiteral("费用构成（%1，%2，合计 %3 元）")
+                            .arg(who(), periodText(from_, to_), costs::groupedAmount(total)));
   QChart* old = views_[Composition]->chart();
   views_[Composition]->setChart(chart);
   delete old;
@@ -275,31 +387,39 @@ void TfytbForm::showMonthly(const QString& plate) {
   const auto& kinds = costs::costKinds();
   std::vector<QBarSet*> sets;
   for (const costs::CostKind& k : kinds) sets.push_back(new QBarSet(k.command));
-  QStringList categories;
-  money::Cents all = 0;
-  double top = 0;
+  bool any = false;
+  double low = 0, high = 0;
+  std::vector<costs::VehicleTotals> shown;
   for (const costs::MonthTotals& m : months_) {
     const costs::VehicleTotals v = costs::combined(m.vehicles, plate);
-    categories << monthName(m.first);
-    for (size_t i = 0; i < sets.size(); ++i) *sets[i] << yuan(v.costs[i]);
-    all += v.total();
-    top = std::max(top, yuan(v.total()));
+    double up = 0, down = 0;
+    for (size_t i = 0; i < sets.size(); ++i) {
+      *sets[i] << yuan(v.costs[i]);
+      (v.costs[i] < 0 ? down : up) += yuan(v.costs[i]);
+    }
+    any = any || anyCost(v);
+    // Stacked bars pile the refunds below zero, the costs above it.
+    low = std::min(low, down);
+    high = std::max(high, up);
+    shown.push_back(v);
   }
   auto* series = new QStackedBarSeries;
-  for (QBarSet* s : sets) series->append(s);
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
-  auto* y = new QValueAxis;
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setTitleText(QStringLiteral("元"));
-  x->setTruncateLabels(false);
+  for (size_t i = 0; i < sets.size(); ++i) {
+    series->append(sets[i]);
+    connect(sets[i], &QBarSet::hovered, sets[i], [this, shown, i](bool on, int m) {
+      if (!on || m < 0 || size_t(m) >= shown.size()) return;
+      showTip(monthName(months_[size_t(m)].first) + QStringLiteral("  ") +
+              costs::costKinds()[i].command + QStringLiteral("：") +
+              costs::groupedAmount(shown[size_t(m)].costs[i]) + QStringLiteral(" 元\n本月合计：") +
+              costs::groupedAmount(shown[size_t(m)].total()) + QStringLiteral(" 元"));
+    });
+  }
+  auto* x = new MonthAxis(chart, months_);
+  QCategoryAxis* y = valueAxis(costs::amountScale(low, high));
   attach(chart, series, x, y);
-  y->setRange(0, std::max(1.0, top));
-  y->applyNiceNumbers();
-  const QString who = plate.isEmpty() ? kAll : plate;
   chart->setTitle(months_.empty() ? QStringLiteral("请选择查询日期，按“统计”。")
-                  : all == 0      ? kNoCosts
-                                  : QStringLiteral("月度费用（%1）").arg(who));
+                  : !any          ? kNoCosts
+                                  : heading(QStringLiteral("月度费用")));
   QChart* old = views_[Monthly]->chart();
   views_[Monthly]->setChart(chart);
   delete old;
@@ -308,30 +428,25 @@ void TfytbForm::showMonthly(const QString& plate) {
 void TfytbForm::showConsumption(const QString& plate) {
   QChart* chart = newChart();
   chart->legend()->hide();
-  QStringList categories;
-  for (const costs::MonthTotals& m : months_) categories << monthName(m.first);
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
-  x->setTruncateLabels(false);
-  auto* y = new QValueAxis;
-  y->setLabelFormat(QStringLiteral("%.1f"));
-  y->setTitleText(QStringLiteral("升/百公里"));
+  auto* x = new MonthAxis(chart, months_);
   const QColor colour(0x2f, 0x6f, 0xb5);
   // Months without a registered distance break the line.
   auto* points = new QScatterSeries;
   points->setName(QStringLiteral("百公里油耗"));
   points->setColor(colour);
   points->setMarkerSize(8);
-  points->setPointLabelsVisible(true);
-  points->setPointLabelsFormat(QStringLiteral("@yPoint"));
-  points->setPointLabelsFont(QApplication::font());
   std::vector<QLineSeries*> lines;
+  std::vector<QScatterSeries*> labels;
   QLineSeries* line = nullptr;
-  double top = 0;
+  QHash<int, QString> tips;
+  double low = 0, high = 0;
+  // Each value as the cost totals show it, two decimals, above its point
+  // while every month has room for a label; in a tool tip always.
+  const bool labelled = !x->shown().contains(QString());
   if (!plate.isEmpty())
     for (size_t m = 0; m < months_.size(); ++m) {
-      const std::optional<double> l =
-          costs::litresPer100km(costs::combined(months_[m].vehicles, plate));
+      const costs::VehicleTotals v = costs::combined(months_[m].vehicles, plate);
+      const std::optional<double> l = costs::litresPer100km(v);
       if (!l) {
         line = nullptr;
         continue;
@@ -343,18 +458,39 @@ void TfytbForm::showConsumption(const QString& plate) {
       }
       line->append(double(m), *l);
       points->append(double(m), *l);
-      top = std::max(top, *l);
+      tips.insert(int(m), monthName(months_[m].first) + QStringLiteral("：") + v.consumption() +
+                              QStringLiteral(" 升/百公里"));
+      if (labelled) {
+        auto* label = new QScatterSeries;
+        label->setMarkerSize(1);
+        label->setColor(Qt::transparent);
+        label->setBorderColor(Qt::transparent);
+        label->append(double(m), *l);
+        label->setPointLabelsFormat(v.consumption());
+        label->setPointLabelsVisible(true);
+        label->setPointLabelsFont(QApplication::font());
+        label->setPointLabelsColor(QColor(0x20, 0x20, 0x20));
+        label->setPointLabelsClipping(false);
+        labels.push_back(label);
+      }
+      low = std::min(low, *l);
+      high = std::max(high, *l);
     }
+  connect(points, &QScatterSeries::hovered, points, [tips](const QPointF& p, bool on) {
+    if (on) showTip(tips.value(qRound(p.x())));
+  });
+  const costs::ValueScale scale =
+      costs::quantityScale(low, high > 0 ? high * 1.1 : high, QStringLiteral("升/百公里"));
+  QCategoryAxis* y = valueAxis(scale);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QLineSeries* l : lines) attach(chart, l, x, y);
   attach(chart, points, x, y);
-  y->setRange(0, top > 0 ? top * 1.15 : 1);
-  y->applyNiceNumbers();
+  for (QScatterSeries* l : labels) attach(chart, l, x, y);
   chart->setTitle(months_.empty()   ? QStringLiteral("请选择查询日期，按“统计”。")
                   : plate.isEmpty() ? QStringLiteral("请选择一辆车。")
                   : points->count() == 0 ? QStringLiteral("所选期间没有里程登记。")
-                                         : QStringLiteral("百公里油耗（%1）").arg(plate));
+                                         : heading(QStringLiteral("百公里油耗")));
   QChart* old = views_[Consumption]->chart();
   views_[Consumption]->setChart(chart);
   delete old;
@@ -366,7 +502,7 @@ void TfytbForm::showPerKm() {
   table_->setRowCount(int(period.size()));
   for (int r = 0; r < int(period.size()); ++r) {
     const costs::VehicleTotals& v = period[size_t(r)];
-    table_->setItem(r, 0, new QTableWidgetItem(v.plate));
+    table_->setItem(r, 0, new PlateItem(v.plate));
     table_->setItem(r, 1, new NumberItem(money::format(v.total()), double(v.total())));
     table_->setItem(r, 2, new NumberItem(QString::number(v.mileage), double(v.mileage)));
     const QString perKm = costs::costPerKm(v);
@@ -381,10 +517,31 @@ std::shared_ptr<const QPicture> TfytbForm::chartPicture() const {
   QChartView* v = views_[view];
   auto picture = std::make_shared<QPicture>();
   const QRect area(QPoint(0, 0), v->viewport()->size());
+  const QRectF source = v->mapToScene(area).boundingRect();
+  // The title in outlines: a PDF's text layer loses the Chinese face's own
+  // digits, and the printed page names the period and the vehicle in text
+  // above the chart anyway.
+  QGraphicsTextItem* title = nullptr;
+  for (QGraphicsItem* item : v->chart()->childItems()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text && text->isVisible() && text->toPlainText() == v->chart()->title()) title = text;
+  }
   {
     QPainter p(picture.get());
     p.setRenderHint(QPainter::Antialiasing);
-    v->scene()->render(&p, QRectF(area), v->mapToScene(area).boundingRect());
+    if (title) title->setVisible(false);
+    v->scene()->render(&p, QRectF(area), source);
+    if (title) {
+      title->setVisible(true);
+      const QFont font = v->chart()->titleFont();
+      const QFontMetricsF fm(font);
+      const double margin = title->document()->documentMargin();
+      const QPointF at =
+          title->mapToScene(QPointF(margin, margin + fm.ascent())) - source.topLeft();
+      QPainterPath path;
+      path.addText(at, font, title->toPlainText());
+      p.fillPath(path, v->chart()->titleBrush());
+    }
   }
   picture->setBoundingRect(area);
   return picture;
@@ -408,8 +565,35 @@ reports::RenderedReport TfytbForm::chartReport(const QSizeF& paperMm,
   return reports::render(l);
 }
 
+reports::ReportLayout TfytbForm::perKmLayout() const {
+  reports::ReportLayout l =
+      listLayout(ctx_.session.organisationName() + QStringLiteral("每公里费用"), reports::Margins(),
+                 {{"车牌号码", 110}, {"费用合计", 120}, {"行驶里程", 120}, {"每公里费用", 120}});
+  l.title.leftLine = QStringLiteral("统计时间：") + periodText(from_, to_);
+  l.title.rightLine = QStringLiteral("打印时间：") +
+                      platform::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  return l;
+}
+
+reports::PlainRows TfytbForm::perKmRows() const {
+  using engine::ColumnType;
+  reports::PlainRows rows({QStringLiteral("车牌号码"), QStringLiteral("费用合计"),
+                           QStringLiteral("行驶里程"), QStringLiteral("每公里费用")},
+                          {ColumnType::Text, ColumnType::Text, ColumnType::Text, ColumnType::Text});
+  // The rows as the table shows them, in its order.
+  for (int r = 0; r < table_->rowCount(); ++r)
+    rows.addRow({table_->item(r, 0)->text(), table_->item(r, 1)->text(), table_->item(r, 2)->text(),
+                 table_->item(r, 3)->text()});
+  return rows;
+}
+
 void TfytbForm::print() {
-  if (shownView() == PerKm) return;
+  if (shownView() == PerKm) {
+    if (!listPrinter_) listPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const reports::PlainRows rows = perKmRows();
+    showPreview(perKmLayout(), rows, this, listPrinter_.get());
+    return;
+  }
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageOrientation(QPageLayout::Landscape);
@@ -443,18 +627,80 @@ void TfytbForm::savePicture() {
         this, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));
 }
 
-void TfytbForm::exportTable() {
+ExportTable TfytbForm::shownTable() const {
   ExportTable t;
-  t.name = QStringLiteral("每公里费用");
-  for (int c = 0; c < table_->columnCount(); ++c) {
-    t.titles << table_->horizontalHeaderItem(c)->text();
-    t.widths << table_->columnWidth(c);
+  const View view = shownView();
+  t.name = tabs_->tabText(view);
+  const QString plate = chosenPlate();
+  const auto& kinds = costs::costKinds();
+  switch (view) {
+    case Composition: {
+      const costs::VehicleTotals v = costs::combined(costs::periodTotals(months_), plate);
+      const money::Cents total = v.total();
+      t.titles = {QStringLiteral("费用类别"), QStringLiteral("金额"), QStringLiteral("占比")};
+      t.widths = {100, 110, 70};
+      for (size_t i : compositionOrder(v)) {
+        const money::Cents c = v.costs[i];
+        t.rows.push_back(
+            {kinds[i].command, money::toDouble(c),
+             total > 0 ? QVariant(QString::number(double(c) * 100.0 / double(total), 'f', 1) + u'%')
+                       : QVariant()});
+      }
+      t.rows.push_back({QStringLiteral("合计"), money::toDouble(total), QVariant()});
+      break;
+    }
+    case Monthly: {
+      t.titles << QStringLiteral("月份");
+      t.widths << 80;
+      for (const costs::CostKind& k : kinds) {
+        t.titles << k.command;
+        t.widths << 80;
+      }
+      t.titles << QStringLiteral("合计");
+      t.widths << 90;
+      for (const costs::MonthTotals& m : months_) {
+        const costs::VehicleTotals v = costs::combined(m.vehicles, plate);
+        QVector<QVariant> row{monthName(m.first)};
+        for (money::Cents c : v.costs) row << money::toDouble(c);
+        row << money::toDouble(v.total());
+        t.rows.push_back(row);
+      }
+      break;
+    }
+    case Consumption: {
+      t.titles = {QStringLiteral("月份"), QStringLiteral("用油量"), QStringLiteral("行驶里程"),
+                  QStringLiteral("百公里油耗")};
+      t.widths = {80, 90, 90, 90};
+      if (plate.isEmpty()) break;
+      for (const costs::MonthTotals& m : months_) {
+        const costs::VehicleTotals v = costs::combined(m.vehicles, plate);
+        t.rows.push_back({monthName(m.first), double(v.fuelMicrolitres) / 1e6, v.mileage,
+                          v.mileage == 0 ? QVariant(QStringLiteral("—"))
+                                         : QVariant(v.consumption().toDouble())});
+      }
+      break;
+    }
+    case PerKm:
+      for (int c = 0; c < table_->columnCount(); ++c) {
+        t.titles << table_->horizontalHeaderItem(c)->text();
+        t.widths << table_->columnWidth(c);
+      }
+      for (int r = 0; r < table_->rowCount(); ++r) {
+        const QString perKm = table_->item(r, 3)->text();
+        t.rows.push_back(
+            {table_->item(r, 0)->text(), table_->item(r, 1)->text().toDouble(),
+             table_->item(r, 2)->text().toLongLong(),
+             perKm == QStringLiteral("—") ? QVariant(perKm) : QVariant(perKm.toDouble())});
+      }
+      break;
   }
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    const QString perKm = table_->item(r, 3)->text();
-    t.rows.push_back({table_->item(r, 0)->text(), table_->item(r, 1)->text().toDouble(),
-                      table_->item(r, 2)->text().toLongLong(),
-                      perKm == QStringLiteral("—") ? QVariant(perKm) : QVariant(perKm.toDouble())});
+  return t;
+}
+
+void TfytbForm::exportTable() {
+  if (shownView() == Consumption && chosenPlate().isEmpty()) {
+    platform::warningBox(this, QStringLiteral("请选择一辆车。"));
+    return;
   }
-  exportRows(this, t);
+  exportRows(this, shownTable());
 }

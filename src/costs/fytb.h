@@ -8,7 +8,9 @@
 
 #include "costs/costtotals.h"
 #include "kit/context.h"
+#include "kit/export.h"
 #include "reports/render/layout.h"
+#include "reports/render/rows.h"
 
 class DateBox;
 class QChart;
@@ -62,9 +64,20 @@ class TfytbForm : public QDialog {
   // The shown chart recorded as a drawing, and the page that prints it.
   std::shared_ptr<const QPicture> chartPicture() const;
   reports::RenderedReport chartReport(const QSizeF& paperMm, const reports::Margins& margins) const;
+  // What "导出" writes: the figures of the shown tab as it shows them.
+  ExportTable shownTable() const;
+  // "每公里费用" printed: the list and its rows in the table's order.
+  reports::ReportLayout perKmLayout() const;
+  reports::PlainRows perKmRows() const;
 
  private:
   QString chosenPlate() const;
+  // The plate chosen or "所有车辆"; a chart's title: the view, the vehicle
+  // and the period.
+  QString who() const;
+  QString heading(const QString& view) const;
+  // The kinds by amount, largest first.
+  static std::vector<size_t> compositionOrder(const costs::VehicleTotals& v);
   void showComposition(const costs::VehicleTotals& v);
   void showMonthly(const QString& plate);
   void showConsumption(const QString& plate);
@@ -82,6 +95,7 @@ class TfytbForm : public QDialog {
   QTableWidget* table_;
   std::function<TysgcForm*()> progress_;
   std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPrinter> listPrinter_;
   // The figures of the last "统计" and its period.
   std::vector<costs::MonthTotals> months_;
   QDate from_, to_;

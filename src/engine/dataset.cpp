@@ -13,6 +13,7 @@ namespace {
 const QString kRowIdColumn = QStringLiteral("__rowid__");
 const QString kRowGone = QStringLiteral("该记录已被修改或删除，未保存任何内容。");
 const QString kKeyNotUnique = QStringLiteral("数据文件中有多条记录的“%1”相同，未保存任何内容。");
+const QString kKeyNull = QStringLiteral("此记录的“%1”为空，无法修改或删除，未保存任何内容。");
 
 bool isWordChar(QChar c) {
   return c.isLetterOrNumber() || c == u'_' || c == u'$';
@@ -647,6 +648,12 @@ QString Dataset::keyCondition() const {
          QStringLiteral("=:rid");
 }
 
+// A null key matches no row, although the file holds it: refused before
+// anything is written, so that the row is not taken for gone.
+void Dataset::requireKey(const Value& key) const {
+  if (key.isNull() || !key.isValid()) throw EngineError(kKeyNull.arg(declaredKey_));
+}
+
 int Dataset::writeRow(const Value& key, const QMap<int, Value>& values) {
   if (values.isEmpty()) return 1;
   QString sql = QStringLiteral("update [") + baseTable_ + QStringLiteral("] set ");
@@ -661,6 +668,7 @@ int Dataset::writeRow(const Value& key, const QMap<int, Value>& values) {
   sql += QStringLiteral(" where ") + keyCondition();
   p.append({QStringLiteral("rid"), key});
   if (!keyByValue_) return c_.execute(sql, p);
+  requireKey(key);
   // A key value may stand on more than one row of a file written elsewhere:
   // then nothing changes.
   int changed = 0;
@@ -676,6 +684,7 @@ int Dataset::deleteRow(const Value& key) {
       QStringLiteral("delete from [") + baseTable_ + QStringLiteral("] where ") + keyCondition();
   const Params p{{QStringLiteral("rid"), key}};
   if (!keyByValue_) return c_.execute(sql, p);
+  requireKey(key);
   int changed = 0;
   c_.transaction([&] {
     changed = c_.execute(sql, p);

@@ -46,6 +46,10 @@ class Dataset : public QObject {
   // the engine may give to another row after a delete. The select list
   // must give the key column.
   void setTableKeyedBy(const QString& table, const QString& keyColumn);
+  // The key column of a dataset declared by setTableKeyedBy; empty for
+  // the others. A row whose key is null cannot be addressed: changing or
+  // deleting it throws, and the row stays as it is.
+  QString valueKey() const { return keyByValue_ ? declaredKey_ : QString(); }
   const QString& commandText() const { return sql_; }
   void setParam(const QString& name, const Value& value);
   void clearParams() { params_.clear(); }
@@ -172,6 +176,7 @@ class Dataset : public QObject {
   };
   Value fileKey(int store) const;
   QString keyCondition() const;
+  void requireKey(const Value& key) const;
   int writeRow(const Value& key, const QMap<int, Value>& values);
   int deleteRow(const Value& key);
   void committed(int store, const QMap<int, Value>& changes);

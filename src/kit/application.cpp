@@ -21,6 +21,14 @@ void loadToolkitTranslations(QApplication& app) {
 
 }  // namespace
 
+void registerResources() {
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(lumora);
+    return true;
+  }();
+  (void)registered;
+}
+
 void setUpApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Lumora车辆管理系统"));
   // Calendars, date boxes and numbers in Simplified Chinese, whatever the
@@ -33,8 +41,7 @@ void setUpApplication(QApplication& app) {
   f.setPixelSize(12);
   app.setFont(f);
   loadToolkitTranslations(app);
-  // The resources live in a static library: register them explicitly.
-  Q_INIT_RESOURCE(lumora);
+  registerResources();
   QFile style(QStringLiteral(":/style/lumora.qss"));
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
 }

@@ -32,3 +32,15 @@ QStringList columnValues(TtovikDMForm& dm, const QString& table, const QString& 
 void fillChoices(QComboBox* box, const QStringList& items);
 // Selects the item equal to text, or nothing when it is not in the list.
 void selectChoice(QComboBox* box, const QString& text);
+
+// A plate list that searches as the user types: Latin letters and digits
+// typed one after the other (each within the keyboard interval of the
+// last; Backspace takes the last one back) go to the first plate in list
+// order whose text after its province character begins with them, Latin
+// letters without case, or else whose whole text does; with the list open
+// they move its highlight. Text that matches no plate changes nothing.
+// The list stays a choice of its items: nothing typed is stored.
+void searchAsTyped(QComboBox* box);
+// The first item of the list that the typed text finds as above; -1 when
+// none.
+int findTypedPlate(const QStringList& plates, const QString& typed);

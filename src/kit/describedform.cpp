@@ -104,7 +104,11 @@ QWidget* DescribedForm::makeBox(const FieldSpec& f, QWidget* page) {
     case FieldKind::Date:
     case FieldKind::DateAndTime:
       return new DateBox(f.nullableDate, page);
-    case FieldKind::PlateList:
+    case FieldKind::PlateList: {
+      auto* c = new QComboBox(page);
+      searchAsTyped(c);
+      return c;
+    }
     case FieldKind::DriverList:
     case FieldKind::LookupChoice:
       return new QComboBox(page);

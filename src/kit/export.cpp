@@ -17,10 +17,11 @@ namespace {
 
 const QString kFilter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)");
 
+// A text is told by its value: a money, number or date column of an older,
+// restored or imported file may hold one too.
 bool isTextValue(const engine::Value& v, engine::ColumnType type) {
   if (v.isNull() || !v.isValid()) return false;
-  if (type == engine::ColumnType::Text) return true;
-  return type == engine::ColumnType::Unknown && v.typeId() == QMetaType::QString;
+  return type == engine::ColumnType::Text || v.typeId() == QMetaType::QString;
 }
 
 // Texts that a spreadsheet program would take for a formula.

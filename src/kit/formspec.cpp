@@ -268,6 +268,9 @@ void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* proble
     if (!f.required.isEmpty() && (f.isComputed() || f.kind == FieldKind::Photo ||
                                   f.kind == FieldKind::Label || f.kind == FieldKind::Check))
       fieldProblem(QStringLiteral("必填字段不能输入"));
+    // A money box always shows an amount ("0.00" at the least): never empty.
+    if (!f.required.isEmpty() && f.kind == FieldKind::Money)
+      fieldProblem(QStringLiteral("金额字段总有值，不能必填"));
     if (f.kind == FieldKind::FixedChoice && f.choices.isEmpty())
       fieldProblem(QStringLiteral("没有选项"));
     if (f.kind == FieldKind::LookupChoice) {

@@ -55,8 +55,10 @@ struct FieldSpec {
   int page = 0;       // the tab it sits on
   bool wide = false;  // across the row instead of half of it (remarks always)
   Initial initial = Initial::Empty;
-  QString initialText{};     // Initial::Fixed
-  QString required{};        // "车牌号码" for "车牌号码不能为空！"; empty = optional
+  QString initialText{};  // Initial::Fixed
+  // "车牌号码" for "车牌号码不能为空！"; empty = optional. Never on a money
+  // field, whose box is never empty.
+  QString required{};
   bool zeroIsEmpty = false;  // a required count whose value is 0 ("0", "00") counts as empty
   bool inputMethod = false;  // takes the configured input method
   QString objectName{};      // the box's name; empty = the column
@@ -262,7 +264,7 @@ engine::Value storedValue(engine::ColumnType type, const engine::Value& value);
 // are not in their table, a column described twice, parameters missing,
 // repeated or not bound by the generated statements, a kind that does
 // not fit the column's type, a required message on a field that cannot be
-// typed into, lists without their table; with a data module, a dataset
+// typed into or on a money field, lists without their table; with a data module, a dataset
 // that does not read the form's table. Empty when all is well.
 QStringList formSpecProblems(const std::vector<const FormSpec*>& forms,
                              const TtovikDMForm* dm = nullptr);

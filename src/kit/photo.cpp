@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "kit/photopane.h"
@@ -16,11 +17,20 @@ QPoint photoPlacement(const QSize& caller, const QSize& picture) {
   return {x, y};
 }
 
-TphotoForm::TphotoForm(AppContext&, QWidget* parent) : QDialog(parent), picture_(new QLabel(this)) {
+QSize photoWindowSize(const QSize& picture, const QSize& available, const QSize& frame) {
+  if (!available.isValid()) return picture;
+  return picture.boundedTo((available - frame).expandedTo(QSize(1, 1)));
+}
+
+TphotoForm::TphotoForm(AppContext&, QWidget* parent)
+    : QDialog(parent), scroll_(new QScrollArea(this)), picture_(new QLabel) {
   setWindowTitle(QStringLiteral("查看照片"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setAlignment(Qt::AlignCenter);
+  scroll_->setWidget(picture_);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(picture_);
+  l->addWidget(scroll_);
 }
 
 QSize photoViewerSize(const QSize& natural, const QSize& screen, qint64 limitBytes) {
@@ -46,9 +56,20 @@ bool TphotoForm::showPicture(const QString& file, const QWidget* caller) {
   if (image.isNull()) return false;
   const QPixmap pm = QPixmap::fromImage(image);
   picture_->setPixmap(pm);
-  setFixedSize(pm.size());
-  const QSize callerSize = caller ? caller->size() : pm.size();
-  move(photoPlacement(callerSize, pm.size()));
+  picture_->resize(pm.size());
+  // A picture larger than the screen: the window fills the screen's
+  // free area, title bar and border included, and scrolls the picture.
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  const QSize known = frameGeometry().size() - size();
+  const QSize frame = known.width() > 0 || known.height() > 0 ? known : kFrame;
+  const QSize client = photoWindowSize(pm.size(), area.size(), frame);
+  setFixedSize(client);
+  if (client != pm.size()) {
+    move(area.topLeft());
+  } else {
+    const QSize callerSize = caller ? caller->size() : pm.size();
+    move(photoPlacement(callerSize, pm.size()));
+  }
   platform::execModal(this);
   return true;
 }

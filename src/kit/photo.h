@@ -7,6 +7,7 @@
 #include "kit/context.h"
 
 class QLabel;
+class QScrollArea;
 
 // Where the photo window goes: centred on the caller's width and height,
 // but never at a negative coordinate (a picture wider or higher than the
@@ -17,8 +18,15 @@ QPoint photoPlacement(const QSize& caller, const QSize& picture);
 // it whole would pass the toolkit's limit; then scaled to fit the screen.
 QSize photoViewerSize(const QSize& natural, const QSize& screen, qint64 limitBytes);
 
+// The viewer's client size for a picture: its own size, or no larger than
+// the screen's available area less the window's frame (title bar and
+// border).
+QSize photoWindowSize(const QSize& picture, const QSize& available, const QSize& frame);
+// The frame assumed before the window manager has told the real one.
+inline const QSize kFrame{8, 36};
+
 // Shows one picture at its natural size (a picture too large to decode
-// whole scaled to the screen).
+// whole scaled to the screen), scrolled in a window that fits the screen.
 class TphotoForm : public QDialog {
   Q_OBJECT
 
@@ -28,7 +36,9 @@ class TphotoForm : public QDialog {
   // the caller, and shows it modally. False when the file is no picture.
   bool showPicture(const QString& file, const QWidget* caller);
   QLabel* picture() const { return picture_; }
+  QScrollArea* scrollArea() const { return scroll_; }
 
  private:
+  QScrollArea* scroll_;
   QLabel* picture_;
 };

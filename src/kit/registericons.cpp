@@ -1,9 +1,11 @@
 #include "kit/registericons.h"
 
+#include "kit/svgpicture.h"
 #include "platform/windowframe.h"
 
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
@@ -31,14 +33,21 @@ QIcon tileIcon(const QString& symbol, const QColor& colour, int size) {
   return QIcon(pm);
 }
 
+QIcon toolButtonPicture(const QString& name) {
+  return svgIcon(QStringLiteral(":/icons/register/%1.svg").arg(name), QSize(40, 40));
+}
+
 QIcon registerButtonIcon(const QString& caption) {
-  if (caption.startsWith(QStringLiteral("增加")))
-    return tileIcon(QStringLiteral("+"), QColor(46, 125, 50));
-  if (caption == QStringLiteral("修改")) return tileIcon(QStringLiteral("✎"), QColor(25, 118, 210));
-  if (caption == QStringLiteral("删除")) return tileIcon(QStringLiteral("✕"), QColor(198, 40, 40));
-  if (caption == QStringLiteral("打印")) return tileIcon(QStringLiteral("▤"), QColor(94, 53, 177));
-  if (caption == QStringLiteral("导出")) return tileIcon(QStringLiteral("⇩"), QColor(0, 131, 143));
-  if (caption == QStringLiteral("退出")) return tileIcon(QStringLiteral("←"), QColor(97, 97, 97));
+  if (caption.startsWith(QStringLiteral("增加"))) return toolButtonPicture(QStringLiteral("add"));
+  static const QHash<QString, QString> pictures = {
+      {QStringLiteral("修改"), QStringLiteral("edit")},
+      {QStringLiteral("删除"), QStringLiteral("delete")},
+      {QStringLiteral("打印"), QStringLiteral("print")},
+      {QStringLiteral("导出"), QStringLiteral("export")},
+      {QStringLiteral("退出"), QStringLiteral("exit")},
+  };
+  const auto it = pictures.constFind(caption);
+  if (it != pictures.constEnd()) return toolButtonPicture(*it);
   return tileIcon(caption.left(1), QColor(120, 144, 156));
 }
 

@@ -19,6 +19,7 @@
 #include "kit/listreport.h"
 #include "kit/registericons.h"
 #include "platform/inputmethods.h"
+#include "platform/services.h"
 #include "platform/windowframe.h"
 
 namespace {
@@ -38,6 +39,21 @@ RegisterWindow::RegisterWindow(AppContext& ctx, RegisterDescriptor descriptor, Q
       if (dataset().isOpen() && !dataset().isEmpty()) modifyRecord();
     });
   });
+  orderTabs();
+}
+
+void RegisterWindow::orderTabs() {
+  // As the eye reads the window: the query row left to right, the tool
+  // bar's buttons, then the grid.
+  QList<QWidget*> chain;
+  if (queryRow_)
+    for (int i = 0; i < queryRow_->layout()->count(); ++i)
+      if (QWidget* w = queryRow_->layout()->itemAt(i)->widget())
+        if (w->focusPolicy() & Qt::TabFocus) chain << w;
+  for (QToolButton* b : std::as_const(buttons_)) chain << b;
+  for (QToolButton* b : std::as_const(extraButtons_)) chain << b;
+  if (grid_) chain << grid_;
+  for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void RegisterWindow::buildToolBar() {
@@ -105,6 +121,7 @@ void RegisterWindow::buildQueryRow() {
     plates_ = new QComboBox(queryRow_);
     plates_->setObjectName(QStringLiteral("车牌号码"));
     plates_->setMinimumWidth(110);
+    searchAsTyped(plates_);
     l3->setBuddy(plates_);
     lists_.clear();
     QList<QWidget*> listWidgets;
@@ -160,6 +177,7 @@ void RegisterWindow::describe(const RegisterDescriptor& descriptor) {
   plates_ = nullptr;
   search_ = nullptr;
   buildQueryRow();
+  orderTabs();
 }
 
 void RegisterWindow::fillQueryLists() {
@@ -281,13 +299,27 @@ void RegisterWindow::addRecord() {
   desc_.entryForm->showForm();
 }
 
+bool RegisterWindow::keyIsSet(const QString& refusal) {
+  const engine::Dataset& ds = dataset();
+  const QString key = ds.valueKey();
+  if (key.isEmpty()) return true;
+  const engine::Value v = ds.field(key);
+  if (!v.isNull() && v.isValid()) return true;
+  // A row of an older or foreign file without its key: the file holds it,
+  // but no change or delete can address it. The grid keeps it.
+  platform::errorBox(this, key + refusal);
+  return false;
+}
+
 void RegisterWindow::modifyRecord() {
   if (!desc_.entryForm) return;
+  if (!keyIsSet(QStringLiteral("为空的记录不能修改，请用数据恢复或数据清理处理"))) return;
   desc_.entryForm->prepareChange(currentRecord(dataset()), CallerMode::Register);
   desc_.entryForm->showForm();
 }
 
 void RegisterWindow::deleteRecord() {
+  if (!keyIsSet(QStringLiteral("为空的记录不能删除，请用数据恢复或数据清理处理"))) return;
   if (!desc_.deleteQuestion.isEmpty() && !platform::questionBox(this, desc_.deleteQuestion)) return;
   if (desc_.deleteRow)
     desc_.deleteRow(ctx_.dm, dataset());

@@ -147,7 +147,11 @@ class RegisterWindow : public QDialog {
   void buildQueryRow();
   void fillQueryLists();
   void buildExtraButtons();
+  void orderTabs();
   void describe(const RegisterDescriptor& descriptor);
+  // For a dataset keyed by a column's value: false, after an error box of
+  // the key's name and refusal, when the current row's key is null.
+  bool keyIsSet(const QString& refusal);
   engine::Filter dateRangeFilter(const QString& d1, const QString& d2) const;
 
   RegisterDescriptor desc_;

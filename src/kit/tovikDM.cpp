@@ -1,5 +1,7 @@
 #include "kit/tovikDM.h"
 
+#include "logic/schema.h"
+
 #define DS(name, text) name(mainADOC, QStringLiteral(#name), QStringLiteral(text))
 
 TtovikDMForm::TtovikDMForm()
@@ -63,61 +65,63 @@ TtovikDMForm::TtovikDMForm()
       DS(ADOQ_clyjtx, "select * from [车辆预警] where [车牌号码]=:cphm") {
   ADOQ_czqx.setBatchMode(true);
 
-  // The table and key behind each dataset whose rows are edited, deleted or
+  // The table behind each dataset whose rows are edited, deleted or
   // filtered: a declared dataset reads its filtered rows through a WHERE and
-  // writes by key. Other tables without 编号 are addressed by rowid.
-  const QString bh = QStringLiteral("编号");
+  // writes by the table's declared key; tables without one are addressed by
+  // rowid.
   const struct {
     engine::Dataset* ds;
     const char* table;
-    bool keyed;
   } tables[] = {
-      {&ADODS_gzqx, "操作权限集合表", false},
-      {&ADOQ_findsamery, "操作人员", false},
-      {&ADODS_gzry, "操作人员", false},
-      {&ADOQ_czqx, "工作人员操作权限", false},
-      {&ADOQ_findgzqx, "工作人员操作权限", false},
-      {&ADODS_clpp, "车辆品牌", true},
-      {&ADODS_clxh, "车辆型号", true},
-      {&ADODS_cllx, "车辆类型", true},
-      {&ADODS_clys, "车辆颜色", true},
-      {&ADODS_bmmc, "部门名称", true},
-      {&ADODS_clda, "车辆档案", false},
-      {&ADODS_jsry, "驾驶人员", true},
-      {&ADODS_glsdj, "公里数登记", true},
-      {&ADODS_clyj, "车辆预警", true},
-      {&ADODS_yjlx, "预警类型", true},
-      {&ADODS_yjtx, "预警提醒", false},
-      {&ADODS_listclyj, "车辆预警", true},
-      {&ADODS_mrtx, "每日提醒", false},
-      {&ADODS_wxfy, "维修费用", true},
-      {&ADODS_rlfy, "燃料费用", true},
-      {&ADODS_xcfy, "洗车费用", true},
-      {&ADODS_ylfy, "养路费用", true},
-      {&ADODS_ltfy, "轮胎费用", true},
-      {&ADODS_bxfy, "保险费用", true},
-      {&ADODS_nsfy, "年审费用", true},
-      {&ADODS_glfy, "过路费用", true},
-      {&ADODS_pkfy, "蓬靠费用", true},
-      {&ADODS_qtfy, "其它费用", true},
-      {&ADODS_fyhj, "费用合计", false},
-      {&ADODS_listclda, "车辆档案", false},
-      {&ADODS_wzjl, "违章记录", true},
-      {&ADODS_sgjl, "事故记录", true},
-      {&ADODS_wxdj, "维修登记", true},
-      {&ADODS_wxqc, "维修取车", true},
-      {&ADODS_ccdj, "出车登记", true},
-      {&ADODS_hcdj, "回车登记", true},
-      {&ADOQ_pcdhxx, "出车登记", true},
-      {&ADODS_xzcl, "车辆档案", false},
-      {&ADOQ_cphmxx, "车辆档案", false},
-      {&ADOQ_clccjl, "出车登记", true},
-      {&ADOQ_cljyjl, "燃料费用", true},
-      {&ADOQ_clwxjl, "维修登记", true},
-      {&ADODS_cljrtx, "车辆今日提醒", false},
-      {&ADOQ_clyjtx, "车辆预警", true},
+      {&ADODS_gzqx, "操作权限集合表"},
+      {&ADOQ_findsamery, "操作人员"},
+      {&ADODS_gzry, "操作人员"},
+      {&ADOQ_czqx, "工作人员操作权限"},
+      {&ADOQ_findgzqx, "工作人员操作权限"},
+      {&ADODS_clpp, "车辆品牌"},
+      {&ADODS_clxh, "车辆型号"},
+      {&ADODS_cllx, "车辆类型"},
+      {&ADODS_clys, "车辆颜色"},
+      {&ADODS_bmmc, "部门名称"},
+      {&ADODS_clda, "车辆档案"},
+      {&ADODS_jsry, "驾驶人员"},
+      {&ADODS_glsdj, "公里数登记"},
+      {&ADODS_clyj, "车辆预警"},
+      {&ADODS_yjlx, "预警类型"},
+      {&ADODS_yjtx, "预警提醒"},
+      {&ADODS_listclyj, "车辆预警"},
+      {&ADODS_mrtx, "每日提醒"},
+      {&ADODS_wxfy, "维修费用"},
+      {&ADODS_rlfy, "燃料费用"},
+      {&ADODS_xcfy, "洗车费用"},
+      {&ADODS_ylfy, "养路费用"},
+      {&ADODS_ltfy, "轮胎费用"},
+      {&ADODS_bxfy, "保险费用"},
+      {&ADODS_nsfy, "年审费用"},
+      {&ADODS_glfy, "过路费用"},
+      {&ADODS_pkfy, "蓬靠费用"},
+      {&ADODS_qtfy, "其它费用"},
+      {&ADODS_fyhj, "费用合计"},
+      {&ADODS_listclda, "车辆档案"},
+      {&ADODS_wzjl, "违章记录"},
+      {&ADODS_sgjl, "事故记录"},
+      {&ADODS_wxdj, "维修登记"},
+      {&ADODS_wxqc, "维修取车"},
+      {&ADODS_ccdj, "出车登记"},
+      {&ADODS_hcdj, "回车登记"},
+      {&ADOQ_pcdhxx, "出车登记"},
+      {&ADODS_xzcl, "车辆档案"},
+      {&ADOQ_cphmxx, "车辆档案"},
+      {&ADOQ_clccjl, "出车登记"},
+      {&ADOQ_cljyjl, "燃料费用"},
+      {&ADOQ_clwxjl, "维修登记"},
+      {&ADODS_cljrtx, "车辆今日提醒"},
+      {&ADOQ_clyjtx, "车辆预警"},
   };
-  for (const auto& t : tables) t.ds->setTable(QString::fromUtf8(t.table), t.keyed ? bh : QString());
+  for (const auto& t : tables) {
+    const QString table = QString::fromUtf8(t.table);
+    t.ds->setTable(table, logic::tableDef(table).rowKey());
+  }
   // Vehicles have no 编号: they are changed and deleted by their plate as
   // read, never by a rowid that a delete may hand to another vehicle.
   const QString cphm = QStringLiteral("车牌号码");

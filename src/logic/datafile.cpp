@@ -6,13 +6,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "engine/connection.h"
 #include "engine/error.h"
 #include "logic/schema.h"
+#include "logic/schemacheck.h"
+#include "logic/upgrade.h"
 
 namespace logic {
 
@@ -36,6 +38,12 @@ QString dataFileMessage(const DataFileCheck& check, const QString& dataFile) {
     case DataFileProblem::Damaged:
       what = QStringLiteral("数据文件已损坏：");
       break;
+    case DataFileProblem::Altered:
+      what = QStringLiteral("数据文件的结构与本程序的不符：");
+      break;
+    case DataFileProblem::Newer:
+      // The detail says both versions.
+      return check.detail + QLatin1Char('\n') + dataFile;
     case DataFileProblem::ReadOnly:
       what = QStringLiteral("数据文件不能写入（文件或它所在的文件夹是只读的）：");
       break;
@@ -96,24 +104,15 @@ DataFileCheck dataFileProblem(const engine::EngineError& e) {
 
 DataFileCheck checkOpenDataFile(engine::Connection& c) {
   try {
-    QSet<QString> present;
-    const auto rs = c.select(QStringLiteral("select [name] from sqlite_master where [type]=:t"),
-                             {{QStringLiteral("t"), QStringLiteral("table")}});
-    for (const auto& v : rs.cells) present.insert(v.toString());
-    for (const auto& t : schemaTables())
-      if (!present.contains(t.name))
-        return {DataFileProblem::Damaged, QStringLiteral("缺少数据表“%1”").arg(t.name)};
-    for (const auto& t : schemaTables()) {
-      // The table name is the schema's own, bracketed; no user text.
-      const auto info = c.select(QStringLiteral("PRAGMA table_info([%1])").arg(t.name));
-      QSet<QString> columns;
-      for (int r = 0; r < info.rowCount(); ++r)
-        columns.insert(info.value(r, QStringLiteral("name")).toString());
-      for (const auto& col : t.columns)
-        if (!columns.contains(col.name))
-          return {DataFileProblem::Damaged,
-                  QStringLiteral("数据表“%1”缺少字段“%2”").arg(t.name, col.name)};
-    }
+    const int version = int(c.scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+    if (version > kSchemaVersion) return {DataFileProblem::Newer, newerVersionText(version)};
+    const SchemaDifference differs = schemaDifference(c, std::max(version, 1));
+    // What is missing is damage; what is there but other than declared is
+    // another build's.
+    if (!differs.none())
+      return {differs.missing ? DataFileProblem::Damaged : DataFileProblem::Altered, differs.text};
+    if (version < 1)
+      return {DataFileProblem::Damaged, QStringLiteral("数据文件的版本（%1）未知").arg(version)};
   } catch (const engine::EngineError& e) {
     return dataFileProblem(e);
   }

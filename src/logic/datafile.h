@@ -17,6 +17,8 @@ enum class DataFileProblem {
   InUse,     // open in another copy of this program
   NotOurs,   // not a data file of this program, or keyed with another key
   Damaged,   // unreadable pages or tables missing
+  Altered,   // tables of another build, or statements of its own (triggers, views)
+  Newer,     // of a schema version newer than the program's
   ReadOnly,  // the file or its folder cannot be written
   Full,      // the disk holding it is full
   Busy,      // locked by another program
@@ -40,9 +42,11 @@ DataFileCheck checkDataFilePath(const QString& dataFile);
 DataFileCheck checkDataFolder(const QString& dataFile);
 // What a failed connect to the data file means.
 DataFileCheck dataFileProblem(const engine::EngineError& e);
-// On an open connection: the program's tables and each of their columns
-// are there, and the file can be written (a write that is rolled back, so
-// the file keeps its bytes).
+// On an open connection: the file's schema version is not newer than the
+// program's, the tables of that version are there as declared (see
+// schemaDifference), and the file can be written (a write that is rolled
+// back, so the file keeps its bytes). A file of an older version passes
+// and is then upgraded (logic/upgrade).
 DataFileCheck checkOpenDataFile(engine::Connection& c);
 
 // One program per data file: an exclusive flock on the data file itself,

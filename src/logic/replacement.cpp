@@ -16,6 +16,7 @@
 #include "engine/snapshot.h"
 #include "logic/datafile.h"
 #include "logic/schema.h"
+#include "logic/upgrade.h"
 
 namespace logic {
 
@@ -334,19 +335,20 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
     if (written) QFile::remove(copy);
     return failure(QStringLiteral("还原失败：") + textOf(e) + QLatin1Char('\n') + unchanged);
   }
-  try {
-    const engine::FileSummary s = engine::inspectFile(copy, key, true);
-    if (!schemaMismatch(s).isEmpty() || s.userVersion > kSchemaVersion) throw FileError(QString());
-  } catch (const std::exception&) {
+  // Checked against the schema of its version, and upgraded when older.
+  const RestoredCopy checked = prepareRestoredCopy(copy, dataFile, key);
+  if (!checked.ok) {
     QFile::remove(copy);
-    return failure(notABackup);
+    return failure(checked.refusal.isEmpty()
+                       ? notABackup
+                       : QStringLiteral("还原失败：") + checked.refusal + unchanged);
   }
   step("checked");
   const QString failed = replaceDataFile(live, lock, dataFile, copy, key);
   if (!failed.isEmpty())
     return failure(QStringLiteral("还原失败：") + failed + QLatin1Char('\n') +
                    (live.isConnected() ? unchanged : QString()));
-  return {true, QString(), QString()};
+  return {true, checked.notice, QString()};
 }
 
 Outcome compactDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>& lock,

@@ -21,7 +21,8 @@ class DataFileLock;
 // command wrote and keeps (or reopens) the connection on the data file.
 
 // What came of a command: when it failed, the text for the user and,
-// where that text is fixed, what the engine or the system said.
+// where that text is fixed, what the engine or the system said. A restore
+// that upgraded the restored file says so in message.
 struct Outcome {
   bool ok = false;
   QString message;
@@ -47,9 +48,10 @@ Outcome backupTo(engine::Connection& live, const QString& folder, const QString&
 
 // Replaces the data file by a checked copy of candidate (the path as
 // typed). The candidate must be a file that opens with the key; it is only
-// read. Its copy beside the data file must pass the integrity check, hold
-// every table of the schema with its columns in order and be of a schema
-// version not newer than the program's. The data file's lock moves to the
+// read. Its copy beside the data file must pass the integrity check, be of
+// a schema version not newer than the program's, hold every table of that
+// version's schema with its columns in order as declared, and no trigger
+// or view; an older copy is then upgraded (logic/upgrade). The data file's lock moves to the
 // new file before it takes the data file's name, and the old file's lock
 // is released after; the old file is kept under a second name until the
 // connection on the new file is open, and put back when that fails.

@@ -351,8 +351,13 @@ class TableWriter {
  public:
   TableWriter(engine::Connection& c, const QString& table) : c_(c), table_(table) {
     QStringList cols, marks;
+    // A file of an earlier version has no column of a later one.
+    const int version = int(c.scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
     for (const auto& col : tableDef(table).columns) {
       if (col.type.contains(QStringLiteral("AUTOINCREMENT"))) continue;
+      ++rowSize_;
+      if (col.since > version) continue;
+      kept_.push_back(size_t(rowSize_ - 1));
       const QString p = QStringLiteral("p") + QString::number(names_.size());
       cols << QStringLiteral("[") + col.name + QStringLiteral("]");
       marks << QStringLiteral(":") + p;
@@ -368,12 +373,12 @@ class TableWriter {
       engine::Params params;
       for (int i = 0; i < count; ++i) {
         Row row = makeRow(i);
-        if (row.size() != size_t(names_.size()))
+        if (row.size() != size_t(rowSize_))
           throw engine::EngineError(QStringLiteral("示例数据的列数与表“%1”不符").arg(table_));
         params.clear();
         params.reserve(names_.size());
         for (qsizetype k = 0; k < names_.size(); ++k)
-          params.append({names_[k], std::move(row[size_t(k)])});
+          params.append({names_[k], std::move(row[kept_[size_t(k)]])});
         c_.execute(sql_, params);
       }
     });
@@ -385,6 +390,8 @@ class TableWriter {
   QString table_;
   QString sql_;
   QStringList names_;
+  int rowSize_ = 0;           // the values of a row: every column of today but the key
+  std::vector<size_t> kept_;  // those the file has, by their place in a row
 };
 
 // Streams of the random generator, one per table.

@@ -46,7 +46,10 @@ void TrestoreForm::restore() {
     platform::errorBox(this, done.message);
     return;
   }
-  platform::warningBox(this, QStringLiteral("恭喜，您已经恢复数据成功！"));
+  // The message tells of an upgrade of the restored file.
+  platform::warningBox(this,
+                       QStringLiteral("恭喜，您已经恢复数据成功！") +
+                           (done.message.isEmpty() ? QString() : QLatin1Char('\n') + done.message));
   maintenance::resetPanel(this, links_.panel);
   accept();
 }

@@ -18,6 +18,7 @@
 #include "kit/application.h"
 #include "kit/tovikDM.h"
 #include "logic/datafile.h"
+#include "logic/upgrade.h"
 #include "platform/services.h"
 #include "shell/inputfields.h"
 #include "shell/windows.h"
@@ -96,6 +97,13 @@ logic::DataFileCheck Program::openDataFile() {
       check = logic::dataFileProblem(e);
     }
   }
+  // A file of an older version is upgraded before anything reads it.
+  if (check.ok()) {
+    const logic::UpgradeReport upgrade =
+        logic::upgradeDataFile(dm_->mainADOC, file, settings_.databaseKey());
+    check = upgrade.check;
+    if (upgrade.upgraded()) upgradeNotice_ = logic::upgradeNotice(upgrade);
+  }
   if (!check.ok()) {
     dm_->mainADOC.disconnect();
     lock_.reset();
@@ -142,6 +150,10 @@ bool Program::start() {
     platform::errorBox(nullptr, text);
     return false;
   }
+  // Told once, before the login window shows.
+  if (!upgradeNotice_.isEmpty())
+    platform::services().messages->show(nullptr, platform::Icon::Information, platform::kCaption,
+                                        upgradeNotice_, false);
   try {
     windows_->readCreationData();
     applyInputMethodToFields(*windows_, ctx_.inputMethod);

@@ -31,11 +31,13 @@ class Program {
 
   // Splash, lock, connection, windows, input method. A data file that is
   // missing, a folder, in use by another copy of the program, foreign,
-  // damaged or not writable is named in an error box before any other
-  // window shows, and start returns false; no file is created or changed
-  // (a missing data file is never created); the refusal is also written
-  // to standard error. The lock on the data file is held while the program
-  // lives.
+  // damaged, of a newer version or not writable is named in an error box
+  // before any other window shows, and start returns false; no file is
+  // created or changed (a missing data file is never created); the refusal
+  // is also written to standard error. A data file of an older version is
+  // upgraded (a copy of it kept beside it) and the user told so before the
+  // login window shows; a failed upgrade is a refusal that leaves the file
+  // as it was. The lock on the data file is held while the program lives.
   bool start();
   // Starts opening the data file (path, lock, connection, checks) on a
   // thread of its own, before or beside the rest of the start; start()
@@ -72,6 +74,7 @@ class Program {
   std::unique_ptr<QLabel> splash_;
   std::unique_ptr<Windows> windows_;
   std::future<logic::DataFileCheck> opening_;
+  QString upgradeNotice_;  // what the upgrade of an older data file did
 };
 
 // Keeps the data-file key and passwords out of memory dumps: no core

@@ -143,9 +143,20 @@ void Windows::link() {
   c.setAction(QStringLiteral("车辆预警"), [this] { warnings().clyj->openRegister(); });
   c.setAction(
       QStringLiteral("预警设置"), [this] { warnings().yjlxsz->openWindow(); }, true);
+  // After login and after the daily reminders, a plate can be typed at once.
+  const auto toPlateBox = [panel] { panel->plateBox()->setFocus(Qt::OtherFocusReason); };
   c.setAction(
-      QStringLiteral("今日提醒"), [this] { warnings().mrtx->remindFromToolBar(); }, true);
-  login->setAfterLogin([this] { warnings().mrtx->remindAtLogin(); });
+      QStringLiteral("今日提醒"),
+      [this, toPlateBox] {
+        warnings().mrtx->remindFromToolBar();
+        toPlateBox();
+      },
+      true);
+  login->setAfterLogin([this, toPlateBox] {
+    toPlateBox();
+    warnings().mrtx->remindAtLogin();
+    toPlateBox();
+  });
   for (const auto& kind : costs::costKinds())
     c.setAction(kind.command, [this, code = kind.code] { costs().fydj->openType(code); });
   c.setAction(

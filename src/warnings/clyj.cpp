@@ -23,7 +23,7 @@ RegisterDescriptor warningRegister() {
                        if (TyjlxszForm* types = static_cast<TclyjForm&>(w).typesWindow())
                          types->openWindow();
                      },
-                     tileIcon(QStringLiteral("⚙"), QColor(245, 124, 0))}};
+                     toolButtonPicture(QStringLiteral("settings"))}};
   return d;
 }
 

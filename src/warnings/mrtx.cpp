@@ -22,11 +22,13 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
       icon_(new QLabel(this)),
       blink_(new QTimer(this)),
       grid_(new DataGrid(this)),
-      daily_(new QCheckBox(QStringLiteral("系统运行时显示每日提醒窗口"), this)) {
+      daily_(new QCheckBox(QStringLiteral("系统运行时显示每日提醒窗口"), this)),
+      count_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("每日提醒"));
-  platform::setFrame(this, platform::Frame::Fixed);
-  platform::centreOnScreen(this);
   resize(560, 320);
+  // At its first size, and larger when dragged or maximised.
+  platform::setFrame(this, platform::Frame::Maximisable);
+  platform::centreOnScreen(this);
   grid_->setObjectName(QStringLiteral("每日提醒"));
   grid_->setAccessibleName(QStringLiteral("每日提醒"));
   icon_->setAccessibleName(QStringLiteral("提醒"));
@@ -47,9 +49,12 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
   close->setObjectName(QStringLiteral("关闭"));
   close->setAutoDefault(false);
+  count_->setObjectName(QStringLiteral("提醒条数"));
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(daily_);
   bottom->addStretch();
+  bottom->addWidget(count_);
+  bottom->addSpacing(12);
   bottom->addWidget(close);
 
   auto* right = new QVBoxLayout;
@@ -96,6 +101,7 @@ void TmrtxForm::showList(bool dailyWindow) {
   grid_->centreTitles();
   grid_->setColumnWidths({80, 80, 110, 80, 80});
   daily_->setChecked(dailyWindow);
+  count_->setText(QStringLiteral("共 %1 条").arg(ctx_.dm.ADODS_mrtx.recordCount()));
   platform::execModal(this);
 }
 

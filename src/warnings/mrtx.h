@@ -28,6 +28,8 @@ class TmrtxForm : public QDialog {
 
   DataGrid* grid() const { return grid_; }
   QCheckBox* dailyBox() const { return daily_; }
+  // "共 N 条": how many reminders the list holds.
+  QLabel* countLabel() const { return count_; }
   QLabel* icon() const { return icon_; }
   QTimer* blinkTimer() const { return blink_; }
 
@@ -49,4 +51,5 @@ class TmrtxForm : public QDialog {
   QTimer* blink_;
   DataGrid* grid_;
   QCheckBox* daily_;
+  QLabel* count_;
 };

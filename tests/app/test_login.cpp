@@ -245,6 +245,26 @@ TEST_F(LoginTest, PlainStoredPasswordMustBeTypedExactlyAndIsThenStoredHashed) {
   EXPECT_EQ(storedPassword(QStringLiteral("李四")), stored);
 }
 
+// A null stored password (a row written by another program) matches no
+// typed text, the empty one included, and stays as it is.
+TEST_F(LoginTest, NullStoredPasswordMatchesNothing) {
+  app.exec(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values('王五',null)"));
+  open();
+  chooseOperator(QStringLiteral("王五"));
+  for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("null")}) {
+    SCOPED_TRACE(typed.toStdString());
+    app.doubles.messages.clear();
+    type(typed);
+    pressLogin();
+    EXPECT_EQ(app.doubles.messages.texts(),
+              QStringList{QStringLiteral("您输入的密码不对，不能登陆！")});
+    EXPECT_FALSE(mainWindow().isVisible());
+  }
+  EXPECT_TRUE(app.rows(QStringLiteral("select [操作密码] from [操作人员] where [操作人员]='王五'"))
+                  .at(0, 0)
+                  .isNull());
+}
+
 TEST(LoginClose, ClosingTheLoginWindowDisconnectsAndEndsTheSession) {
   enum class How { CloseButton, TitleBar };
   for (const How how : {How::CloseButton, How::TitleBar}) {

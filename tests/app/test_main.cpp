@@ -24,6 +24,7 @@
 #include "app/mainwindow.h"
 #include "app/vehiclepanel.h"
 #include "engine/error.h"
+#include "logic/schema.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -273,6 +274,30 @@ TEST_F(MainTest, ToolBarAndMenuCommandsOfOneCaptionAreDistinctWhereTheyDiffer) {
   clickToolBar(u("出车登记"));
   clickNavigation(u("出车登记"));
   EXPECT_EQ(ran, (QStringList{u("register"), u("entry form"), u("register")}));
+}
+
+// A function without a catalogue row can never be granted to an operator.
+TEST_F(MainTest, EveryGuardedCommandHasItsCatalogueRow) {
+  QStringList catalogue;
+  for (const auto& e : logic::permissionCatalogue()) catalogue << e.function;
+  int guarded = 0;
+  for (const Command& c : shown().commands().commands()) {
+    if (c.functionName.isEmpty()) continue;
+    ++guarded;
+    EXPECT_TRUE(catalogue.contains(c.functionName))
+        << c.caption.toStdString() << ": " << c.functionName.toStdString();
+  }
+  EXPECT_GE(guarded, 26);
+  // The panel's buttons pass the gate by their captions.
+  for (const auto& e : logic::functionsWithoutTable())
+    if (e.category == u("车辆信息")) {
+      EXPECT_NE(shown().vehiclePanel()->button(e.function), nullptr) << e.function.toStdString();
+    }
+  // And what a fresh data file holds is that catalogue.
+  const auto rows = app.rows(u("select [系统功能名称] from [操作权限集合表] order by rowid"));
+  QStringList stored;
+  for (int r = 0; r < rows.rowCount(); ++r) stored << rows.at(r, 0).toString();
+  EXPECT_EQ(stored, catalogue);
 }
 
 TEST_F(MainTest, UnguardedCommandsReadNoPermissions) {

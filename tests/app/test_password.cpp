@@ -179,6 +179,38 @@ TEST_F(PasswordTest, ReloginRefusesAWrongPasswordAndRehashesAPlainOne) {
   EXPECT_TRUE(logic::verifyPassword(hash, QStringLiteral("pw 1")));
 }
 
+// A null stored password matches no typed text: neither re-login nor a
+// change of password takes an empty one for it.
+TEST_F(PasswordTest, NullStoredPasswordMatchesNothingInReloginOrChange) {
+  app.exec(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values('王五',null)"));
+  for (const QString& typed : {QString(), QStringLiteral("null")})
+    EXPECT_EQ(checkOperatorPassword(app.dm, QStringLiteral("王五"), typed), PasswordCheck::Wrong)
+        << typed.toStdString();
+  app.session.setSignedInOperator(QStringLiteral("超级用户"));
+  reloginWith([&](TreloginForm& f) {
+    f.operatorList()->setCurrentIndex(f.operatorList()->findText(QStringLiteral("王五")));
+    f.passwordBox()->clear();
+    click(&f, QStringLiteral("登陆"));
+    EXPECT_TRUE(f.isVisible());
+    click(&f, QStringLiteral("取消"));
+  });
+  EXPECT_EQ(app.session.signedInOperator(), QStringLiteral("超级用户"));
+  app.session.setSignedInOperator(QStringLiteral("王五"));
+  changeWith([&](TchangemmForm& f) {
+    f.oldBox()->clear();
+    f.newBox()->setText(QStringLiteral("new"));
+    click(&f, QStringLiteral("确定"));
+    EXPECT_TRUE(f.isVisible());
+    click(&f, QStringLiteral("取消"));
+  });
+  EXPECT_EQ(app.doubles.messages.texts(),
+            QStringList({QStringLiteral("您输入的密码不对，不能登陆！"),
+                         QStringLiteral("您输入的原密码不正确，无法更改！")}));
+  EXPECT_TRUE(app.rows(QStringLiteral("select [操作密码] from [操作人员] where [操作人员]='王五'"))
+                  .at(0, 0)
+                  .isNull());
+}
+
 TEST_F(PasswordTest, CancellingEitherDialogChangesNothing) {
   app.session.setSignedInOperator(QStringLiteral("超级用户"));
   const QString before = stored(QStringLiteral("超级用户"));

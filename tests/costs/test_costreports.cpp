@@ -10,6 +10,7 @@
 #include "costs/costs_fixture.h"
 #include "costs/wxfyreport.h"
 #include "reports/mypreview.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -254,6 +255,40 @@ TEST_F(CostReportsTest, EachListPrintsItsColumnsRowsAndTotalRow) {
   }
 }
 
+// The largest figures the entry forms take (15 digits before the point),
+// three rows of them: every figure of every list prints whole in its cell,
+// the sums of the 合计 row too.
+TEST_F(CostReportsTest, TheLargestFiguresPrintWholeInEveryList) {
+  for (const ListCase& c : kLists) {
+    SCOPED_TRACE(c.code);
+    engine::Params p = rowValues(c.code, 1);
+    // The money sums of the 合计 row (3.35 in the two-row lists).
+    const auto amounts =
+        std::count_if(c.summary.begin(), c.summary.end(),
+                      [](const SummaryCase& s) { return QByteArray(s.text) == "3.35"; });
+    for (auto& [column, value] : p)
+      for (const auto& f : costs::costKind(c.code).form.fields) {
+        if (f.column != column) continue;
+        if (f.kind == FieldKind::Money || f.kind == FieldKind::Computed)
+          value = QStringLiteral("999999999999999.99");
+        if (f.kind == FieldKind::WholeNumber) value = qint64(999999999999999);
+        if (f.kind == FieldKind::Decimal) value = 12345678.123456;
+      }
+    for (int n = 0; n < 3; ++n) insert(c.code, p);
+    const reports::RenderedReport r = printed(c.code);
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+    const auto headings = itemsOf(r, PageItem::Role::Heading);
+    const double sumTop = itemsOf(r, PageItem::Role::Summary).front().rect.top();
+    int wholeSums = 0;
+    for (const PageItem& h : headings)
+      if (testsupport::printedIn(r.pages[0], QRectF(h.rect.left(), sumTop, h.rect.width(), 6.6)) ==
+          QStringLiteral("3000000000000000.00"))
+        ++wholeSums;
+    EXPECT_EQ(wholeSums, amounts);
+  }
+}
+
 TEST_F(CostReportsTest, FuelListOfOneVehicleInMayPrintsItsRowsAndSums) {
   struct Fuel {
     const char* date;
@@ -470,6 +505,23 @@ TEST_F(RepairSheetTest, TheFormIsRuledInTouchingCellsWithItsCaptionsStacked) {
   }
   // The whole form lies within the printable height.
   EXPECT_LE(kTop + TwxfyreportForm::kTableTopMm + 13 * kRow, 297 - 30);
+}
+
+// Amounts of thirteen digits before the point print whole in the sheet's
+// cells (beyond fifteen the sheet leaves an amount blank).
+TEST_F(RepairSheetTest, TheLargestAmountsPrintWhole) {
+  engine::Params p{{QStringLiteral("日期"), QStringLiteral("2026-12-03")},
+                   {QStringLiteral("车牌号码"), QStringLiteral("京A1")},
+                   {QStringLiteral("工时费"), QStringLiteral("9999999999999.99")},
+                   {QStringLiteral("合计"), QStringLiteral("-9999999999999.99")}};
+  for (int i = 1; i <= 10; ++i)
+    p.append({QStringLiteral("金额%1").arg(i), QStringLiteral("9999999999999.99")});
+  insert(1, p);
+  const reports::RenderedReport r = printed(1);
+  EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+  const PageItem* total = cellAt(r, 150, kRow * 11 + kRow / 2);
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(testsupport::printedIn(r.pages[0], total->rect), QStringLiteral("-9999999999999.99"));
 }
 
 TEST_F(RepairSheetTest, AmountsPrintWithTwoDecimalsAndBlankWhenZeroOrAbsent) {

@@ -3,16 +3,21 @@
 // 费用合计 through its window, and the printed totals.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "costs/costcharts.h"
 #include "costs/costs_fixture.h"
 #include "costs/costtotals.h"
 #include "costs/fyhj.h"
 #include "costs/fyhjreport.h"
+#include "engine/error.h"
 #include "engine/filter.h"
 #include "kit/datagrid.h"
 #include "kit/entryform.h"
 #include "kit/ysgc.h"
 #include "reports/render/renderer.h"
 #include "reports/render/rows.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -178,6 +183,42 @@ TEST_F(CostTotalsTest, ThePrintedTotalsNameTheComputedPeriodAndAddTheColumns) {
   EXPECT_EQ(sums[12], reports::kHyphens);
 }
 
+// Figures as large as a fleet's yearly totals print whole in the 14.6 mm
+// columns, every digit of the 合计 row and of each vehicle's row.
+TEST_F(CostTotalsTest, ThePrintedTotalsCutNoFigure) {
+  cost("维修费用", "合计", "2026-12-02", "京A1", 1000000000.00);
+  cost("维修费用", "合计", "2026-12-02", "沪B2", 132940358.66);
+  fuel("2026-12-03", "京A1", 227452660.49, 12);
+  cost("洗车费用", "合计金额", "2026-12-04", "粤C3", 174757033.25);
+  costs::rebuildCostTotals(app.dm.mainADOC, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  app.dm.ADODS_fyhj.open();
+  const reports::RenderedReport r = app.windows().fyhjreport->render(app.dm.ADODS_fyhj);
+  app.dm.ADODS_fyhj.close();
+  ASSERT_EQ(r.pages.size(), 1u);
+  const reports::Page& page = r.pages.front();
+  EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+  std::vector<const reports::PageItem*> headings;
+  double sumTop = -1;
+  for (const auto& item : page.items) {
+    if (item.role == reports::PageItem::Role::Heading) headings.push_back(&item);
+    if (item.role == reports::PageItem::Role::Summary) sumTop = item.rect.top();
+  }
+  ASSERT_EQ(headings.size(), 13u);
+  auto printed = [&](size_t column, double top) {
+    const QRectF cell(headings[column]->rect.left(), top, headings[column]->rect.width(), 6.6);
+    EXPECT_NEAR(cell.width(), column == 0 || column == 12 ? 18.5 : 14.6, 1e-9);
+    return testsupport::printedIn(page, cell).toStdString();
+  };
+  EXPECT_EQ(printed(1, sumTop), "1132940358.66");
+  EXPECT_EQ(printed(2, sumTop), "227452660.49");
+  EXPECT_EQ(printed(3, sumTop), "174757033.25");
+  EXPECT_EQ(printed(11, sumTop), "1535150052.40");
+  const double firstRow = headings[0]->rect.bottom();
+  EXPECT_EQ(printed(1, firstRow), "1000000000.00");
+  EXPECT_EQ(printed(11, firstRow), "1227452660.49");
+  EXPECT_EQ(printed(1, firstRow + 6.6), "132940358.66");
+}
+
 }  // namespace
 
 namespace {
@@ -214,6 +255,97 @@ TEST_F(CostTotalsTest, AVehiclesTotalsAreItsRegistersSums) {
     ds.close();
     ds.setFiltered(false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Amounts that cannot be added (written by another program, or summing
+// beyond a 64-bit count of units) make the totals fail naming the table,
+// the vehicle and the column, in the window, the rebuild and the monthly
+// figures alike; the previous rows of 费用合计 stay.
+TEST_F(CostTotalsTest, AmountsTooLargeToAddNameTheirTablePlateAndColumn) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct Row {
+    const char* table;
+    const char* column;
+    const char* plate;
+    double amount;
+  } rows[] = {{"维修费用", "合计", "京A1", 1e300},    {"燃料费用", "金额", "沪B2", inf},
+              {"燃料费用", "金额", "沪B2", -inf},     {"洗车费用", "合计金额", "京A1", 1e308},
+              {"保险费用", "费用金额", "粤C3", 5e16}, {"保险费用", "费用金额", "粤C3", 5e16},
+              {"燃料费用", "用油量", "京A1", 1e308},  {"公里数登记", "本月里程", "沪B2", 1e308},
+              {"维修费用", "合计", "沪B2", 6e16},     {"其它费用", "费用金额", "沪B2", 6e16}};
+  const struct Case {
+    std::vector<int> rows;
+    const char* shown;
+  } cases[] = {
+      {{0}, "表“维修费用”中车牌号码“京A1”的“合计”数额过大，无法合计。"},
+      {{1}, "表“燃料费用”中车牌号码“沪B2”的“金额”数额过大，无法合计。"},
+      {{2}, "表“燃料费用”中车牌号码“沪B2”的“金额”数额过大，无法合计。"},
+      {{3}, "表“洗车费用”中车牌号码“京A1”的“合计金额”数额过大，无法合计。"},
+      {{4, 5}, "表“保险费用”中车牌号码“粤C3”的“费用金额”数额过大，无法合计。"},
+      {{6}, "表“燃料费用”中车牌号码“京A1”的“用油量”数额过大，无法合计。"},
+      {{7}, "表“公里数登记”中车牌号码“沪B2”的“本月里程”数额过大，无法合计。"},
+      {{8, 9}, "表“费用合计”中车牌号码“沪B2”的“费用合计”数额过大，无法合计。"},
+  };
+  auto message = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const engine::EngineError& e) {
+      return e.message().toStdString();
+    }
+    return std::string("(no error)");
+  };
+  const QDate from(2026, 12, 1), to(2026, 12, 15);
+  costs::rebuildCostTotals(app.dm.mainADOC, from, to);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    for (const char* t : {"维修费用", "燃料费用", "洗车费用", "保险费用", "其它费用"})
+      app.exec(QStringLiteral("delete from [%1]").arg(QString::fromUtf8(t)));
+    app.exec(QStringLiteral("delete from [公里数登记]"));
+    for (const int i : c.rows) {
+      const Row& r = rows[i];
+      if (QByteArray(r.table) == "公里数登记")
+        app.exec(
+            QStringLiteral("insert into [公里数登记] ([登记日期],[车牌号码],[本月里程]) "
+                           "values('2026-12-05',:p,:a)"),
+            {{QStringLiteral("p"), QString::fromUtf8(r.plate)}, {QStringLiteral("a"), r.amount}});
+      else
+        cost(r.table, r.column, "2026-12-05", r.plate, r.amount);
+    }
+    const QString shown = QString::fromUtf8(c.shown);
+    EXPECT_EQ(message([&] { costs::rebuildCostTotals(app.dm.mainADOC, from, to); }),
+              shown.toStdString());
+    // The charts' monthly figures, with each vehicle's total.
+    EXPECT_EQ(message([&] {
+                for (const auto& m : costs::costTotalsByMonth(app.dm.mainADOC, from, to))
+                  for (const auto& v : m.vehicles) v.total();
+              }),
+              shown.toStdString());
+    EXPECT_EQ(app.count(QStringLiteral("费用合计")), 3);
+  }
+  // All vehicles added up for the charts: the vehicle that leaves the
+  // range is named.
+  app.exec(QStringLiteral("delete from [其它费用]"));
+  cost("维修费用", "合计", "2026-12-05", "京A1", 6e16);
+  const auto vehicles = costs::costTotals(app.dm.mainADOC, from, to);
+  EXPECT_EQ(message([&] { costs::combined(vehicles, QString()); }),
+            std::string("表“维修费用”中车牌号码“沪B2”的“合计”数额过大，无法合计。"));
+  app.exec(QStringLiteral("delete from [维修费用] where [车牌号码]='京A1'"));
+  app.exec(QStringLiteral("delete from [其它费用]"));
+  cost("其它费用", "费用金额", "2026-12-05", "沪B2", 6e16);
+  // Through the window: the error box says the same.
+  TfyhjForm* w = window();
+  app.doubles.modal.then([&](QDialog*) {
+    w->computeButton()->click();
+    w->close();
+  });
+  w->openWindow();
+  EXPECT_EQ(app.doubles.messages.lastText().toStdString(),
+            std::string("表“费用合计”中车牌号码“沪B2”的“费用合计”数额过大，无法合计。"));
+  EXPECT_EQ(app.doubles.messages.shown.last().icon, platform::Icon::Error);
 }
 
 }  // namespace

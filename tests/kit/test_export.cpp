@@ -169,6 +169,36 @@ TEST_F(ExportTest, CsvHoldsTheVisibleRowsWithFormulaTextsDefused) {
   EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("加油.csv")});
 }
 
+// A text in a money or number column (an older or restored file holds
+// them) is defused by its value, whatever the column's type; a real
+// negative number there stays a number.
+TEST_F(ExportTest, CsvDefusesFormulaTextsStoredInNumberColumns) {
+  ds().close();
+  const QString insert = QStringLiteral(
+      "insert into [燃料费用] ([日期],[车牌号码],[金额],[用油量]) values(:rq,'沪C0003',:je,:yyl)");
+  const engine::Value amounts[] = {QStringLiteral("=cmd|' /C calc'!A0"), -12.5,
+                                   QStringLiteral("@SUM(A1)")};
+  const engine::Value litres[] = {-2.5, QStringLiteral("+1+2"), QStringLiteral("-2+3")};
+  for (int i = 0; i < 3; ++i)
+    app.exec(insert, {{QStringLiteral("rq"), QStringLiteral("2026-12-0%1").arg(i + 1)},
+                      {QStringLiteral("je"), amounts[i]},
+                      {QStringLiteral("yyl"), litres[i]}});
+  ds().open();
+  ds().setFilter(engine::Filter::cond(QStringLiteral("车牌号码"), engine::Filter::Op::Eq,
+                                      QStringLiteral("沪C0003")));
+  ds().setFiltered(true);
+  ASSERT_EQ(ds().recordCount(), 3);
+  const QString file = path(QStringLiteral("数字列.csv"));
+  ASSERT_TRUE(exportTo(file));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().mid(3).toStdString(),
+            std::string("日期,车牌号码,金额,用油量,备注\r\n"
+                        "2026-12-01,沪C0003,'=cmd|' /C calc'!A0,-2.5,\r\n"
+                        "2026-12-02,沪C0003,-12.50,'+1+2,\r\n"
+                        "2026-12-03,沪C0003,'@SUM(A1),'-2+3,\r\n"));
+}
+
 TEST_F(ExportTest, XlsxKeepsNumbersDatesAndTextsAsTheirOwnKinds) {
   const QString file = path(QStringLiteral("加油"));  // no extension: a workbook
   ASSERT_TRUE(exportTo(file));

@@ -125,6 +125,8 @@ TEST(FormSpecCheck, FindsWhatDoesNotFitTheSchema) {
        "单价金额: 字段类型与列类型“MONEY”不符"},
       {"required read-only", [](FormSpec& s) { s.fields[6].required = QStringLiteral("合计"); },
        "合计金额: 必填字段不能输入"},
+      {"required money", [](FormSpec& s) { s.fields[4].required = QStringLiteral("单价"); },
+       "单价金额: 金额字段总有值，不能必填"},
       {"list without table",
        [](FormSpec& s) {
          s.fields[2].kind = FieldKind::LookupChoice;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScrollArea>
 #include "kit/photo.h"
 #include "kit/photopane.h"
 #include "support/fixture.h"
@@ -117,6 +118,45 @@ TEST_F(PhotoTest, LargePictureIsReadAtTheSizeShown) {
   EXPECT_TRUE(shown.width() == screen.width() || shown.height() == screen.height());
   EXPECT_NEAR(double(shown.width()) / shown.height(), 8160.0 / 6120.0, 0.01);
   EXPECT_EQ(digest(big), before);
+}
+
+// A picture larger than the screen but not too large to decode: shown at
+// its natural size in a window that fits the screen's free area, scrolled.
+TEST_F(PhotoTest, PictureLargerThanTheScreenScrollsInAWindowThatFits) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize natural = area.size() * 2;
+  writePng(file("wide.png"), natural, Qt::darkBlue);
+  TphotoForm viewer(app.ctx);
+  QSize shown, window;
+  QRect frame;
+  doubles.modal.then([&](QDialog*) {
+    shown = viewer.picture()->pixmap().size();
+    window = viewer.size();
+    viewer.show();
+    frame = viewer.frameGeometry();
+    viewer.hide();
+  });
+  EXPECT_TRUE(viewer.showPicture(file("wide.png"), nullptr));
+  EXPECT_EQ(shown, natural);
+  EXPECT_LE(window.width(), area.width() - kFrame.width());
+  EXPECT_LE(window.height(), area.height() - kFrame.height());
+  EXPECT_TRUE(area.contains(frame.topLeft()));
+  EXPECT_EQ(viewer.scrollArea()->widget(), viewer.picture());
+
+  // A small one keeps a window of its own size.
+  writePng(file("small.png"), QSize(200, 100), Qt::red);
+  doubles.modal.then([&](QDialog*) { window = viewer.size(); });
+  EXPECT_TRUE(viewer.showPicture(file("small.png"), nullptr));
+  EXPECT_EQ(window, QSize(200, 100));
+
+  const struct {
+    QSize picture, available, frame, shown;
+  } cases[] = {{{6000, 4000}, {1920, 1050}, {8, 36}, {1912, 1014}},
+               {{640, 480}, {1920, 1050}, {8, 36}, {640, 480}},
+               {{3000, 500}, {1920, 1050}, {8, 36}, {1912, 500}},
+               {{640, 480}, {}, {8, 36}, {640, 480}}};
+  for (const auto& k : cases)
+    EXPECT_EQ(photoWindowSize(k.picture, k.available, k.frame), k.shown) << k.picture.width();
 }
 
 // A picture the viewer can decode whole keeps its natural size; one over

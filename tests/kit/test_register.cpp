@@ -2,6 +2,7 @@
 // delete, leaving; driven through the window's own controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -286,6 +287,73 @@ TEST_F(RegisterTest, QueryRowInTheDescribedOrderAndAPrintOfItsOwn) {
     w.button(QStringLiteral("打印"))->click();
     EXPECT_EQ(printed.size(), 1);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Tab walks the window as it reads: the query row left to right, the tool
+// bar's buttons, then the grid; also for the query row of another
+// descriptor and for a free-text search.
+TEST_F(RegisterTest, TabFollowsTheScreenQueryRowButtonsThenGrid) {
+  RegisterDescriptor withList = dispatches();
+  withList.queryLists = {
+      {QStringLiteral("驾驶员："), QStringLiteral("所有人员"), QStringLiteral("驾驶员"), nullptr}};
+  withList.extraButtons = {{QStringLiteral("统计"), [](RegisterWindow&) {}}};
+  RegisterDescriptor freeText = dispatches();
+  freeText.query = RegisterDescriptor::Query::FreeText;
+  freeText.searchPrompt = QStringLiteral("输入车牌号码：");
+  freeText.searchColumns = {QStringLiteral("车牌号码")};
+
+  RegisterWindow w(app.ctx, dispatches());
+  const QStringList buttons = {QStringLiteral("增加登记"), QStringLiteral("修改"),
+                               QStringLiteral("删除"),     QStringLiteral("打印"),
+                               QStringLiteral("导出"),     QStringLiteral("退出")};
+  const auto walk = [&](int steps) {
+    QStringList out;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QWidget* first = w.startDate() ? static_cast<QWidget*>(w.startDate()) : w.searchBox();
+    first->setFocus(Qt::TabFocusReason);
+    // A date box takes Tab from section to section first.
+    for (int i = 0; i < 4 * steps && out.size() < steps; ++i) {
+      QWidget* f = QApplication::focusWidget();
+      const QString name = f ? f->objectName() : QStringLiteral("(none)");
+      if (out.isEmpty() || out.last() != name) out << name;
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+    w.hide();
+    return out;
+  };
+  const struct {
+    const char* name;
+    const RegisterDescriptor* descriptor;
+    QStringList order;
+  } cases[] = {
+      {"dates and plate", nullptr,
+       QStringList{QStringLiteral("开始日期"), QStringLiteral("结束日期"),
+                   QStringLiteral("车牌号码"), QStringLiteral("查询")} +
+           buttons + QStringList{QStringLiteral("grid"), QStringLiteral("开始日期")}},
+      {"another descriptor with a list and an extra button", &withList,
+       QStringList{QStringLiteral("开始日期"), QStringLiteral("结束日期"),
+                   QStringLiteral("车牌号码"), QStringLiteral("驾驶员"), QStringLiteral("查询")} +
+           buttons +
+           QStringList{QStringLiteral("统计"), QStringLiteral("grid"), QStringLiteral("开始日期")}},
+      {"free text", &freeText,
+       QStringList{QStringLiteral("搜索"), QStringLiteral("查询")} + buttons +
+           QStringList{QStringLiteral("grid"), QStringLiteral("搜索")}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    QStringList seen;
+    app.doubles.modal.then([&](QDialog*) { seen = walk(int(k.order.size())); });
+    if (k.descriptor)
+      w.openRegister(*k.descriptor);
+    else
+      w.openRegister();
+    EXPECT_EQ(seen, k.order);
+  }
 }
 
 }  // namespace

@@ -22,9 +22,11 @@
 #include "engine/snapshot.h"
 #include "logic/cleanup.h"
 #include "logic/datafile.h"
+#include "logic/password.h"
 #include "logic/replacement.h"
 #include "logic/schema.h"
 #include "support/fixture.h"
+#include "support/version1.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -336,6 +338,9 @@ void PrintTo(const Candidate& c, std::ostream* os) {
 
 const char* const kNotAFile = "还原失败：所选的还原文件不存在或不是文件，当前数据未作任何改动。";
 const char* const kNotABackup = "还原失败：所选文件不是有效的数据备份，当前数据未作任何改动。";
+// The program's version is 2.
+const char* const kNewerBackup =
+    "还原失败：数据文件的版本（3）比本程序（2）新，请使用新版程序。当前数据未作任何改动。";
 
 class Candidates : public DataFiles, public ::testing::WithParamInterface<Candidate> {};
 
@@ -450,6 +455,68 @@ INSTANTIATE_TEST_SUITE_P(
               return p;
             },
             kNotABackup},
+        // A backup that brings statements of its own, or tables built
+        // otherwise than declared: the program's writes would not do what
+        // they mean.
+        Candidate{
+            "trigger that empties both archives",
+            [](const QString& f, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = goodBackup(d, k, f);
+              Connection c;
+              c.connect(p, k);
+              c.execute(
+                  QStringLiteral("create trigger [t] after insert on [车辆档案] begin "
+                                 "delete from [车辆档案]; delete from [驾驶人员]; end"));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "view",
+            [](const QString& f, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = goodBackup(d, k, f);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("create view [v] as select * from [出车登记]"));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "key column no longer the integer primary key",
+            [](const QString& f, const QString&, const QString& k, const QString&) -> QString {
+              const QString p = f + QStringLiteral("/key.clb");
+              testsupport::copyFreshDataFile(p);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("drop table [部门名称]"));
+              c.execute(QStringLiteral("create table [部门名称] ([编号] TEXT, [部门名称] TEXT)"));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "extra NOT NULL column without default",
+            [](const QString& f, const QString&, const QString& k, const QString&) -> QString {
+              const QString p = f + QStringLiteral("/notnull.clb");
+              testsupport::copyFreshDataFile(p);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("drop table [费用合计]"));
+              c.execute(logic::tableDef(QStringLiteral("费用合计"))
+                            .createStatement()
+                            .replace(QStringLiteral("[百公里油耗] TEXT"),
+                                     QStringLiteral("[百公里油耗] TEXT, [x] TEXT NOT NULL")));
+              return p;
+            },
+            kNotABackup},
+        Candidate{
+            "extra index",
+            [](const QString& f, const QString& d, const QString& k, const QString&) -> QString {
+              const QString p = goodBackup(d, k, f);
+              Connection c;
+              c.connect(p, k);
+              c.execute(QStringLiteral("create index [mine] on [车辆档案] ([驾驶员])"));
+              return p;
+            },
+            ""},
         Candidate{
             "newer schema version",
             [](const QString& f, const QString&, const QString& k, const QString&) -> QString {
@@ -461,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QString::number(logic::kSchemaVersion + 1));
               return p;
             },
-            kNotABackup},
+            kNewerBackup},
         Candidate{
             "leftover copy of an interrupted restore",
             [](const QString&, const QString& d, const QString& k, const QString&) -> QString {
@@ -508,6 +575,59 @@ TEST_F(DataFiles, RestoredFileHoldsTheBackupsRowsAndKeepsNothingBeside) {
   EXPECT_EQ(countOf(live, QStringLiteral("回车登记")), 4);
   EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
   EXPECT_TRUE(lockedByUs());
+}
+
+// A backup written by the first version is restored and upgraded before
+// the connection opens on it; the copy of its old content stays beside.
+TEST_F(DataFiles, BackupOfAnOlderVersionIsRestoredUpgraded) {
+  logic::setHashCost(logic::HashCost::Minimum);
+  QDir().mkpath(backupFolder());
+  const QString backup = backupFolder() + QStringLiteral("/car.clb");
+  testsupport::writeVersion1File(backup, key());
+  QMap<QString, QList<QStringList>> rows;
+  {
+    Connection c;
+    c.connect(backup, key());
+    testsupport::fillEveryTable(c);
+    rows = testsupport::everyRow(c);
+  }
+  const QByteArray backupBytes = bytesOf(backup);
+  open();
+
+  const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
+  ASSERT_TRUE(done.ok) << done.message.toStdString();
+  EXPECT_EQ(bytesOf(backup), backupBytes);
+  EXPECT_EQ(live.scalar(QStringLiteral("PRAGMA user_version")).toInt(), logic::kSchemaVersion);
+  EXPECT_EQ(logic::checkOpenDataFile(live).problem, logic::DataFileProblem::None);
+  EXPECT_EQ(countOf(live, QStringLiteral("出车登记")), 2);
+  const QString copy = dataFile() + QStringLiteral(".v1");
+  EXPECT_EQ(filesIn(dataFolder()),
+            (QStringList{QStringLiteral("car.cld"), QStringLiteral("car.cld.v1")}));
+  EXPECT_TRUE(done.message.startsWith(QString::fromUtf8("数据文件已由版本1升级到版本2：")))
+      << done.message.toStdString();
+  EXPECT_TRUE(done.message.endsWith(copy));
+  Connection old;
+  old.connect(copy, key());
+  EXPECT_EQ(testsupport::everyRow(old), rows);
+  EXPECT_TRUE(lockedByUs());
+}
+
+TEST_F(DataFiles, BackupOfANewerVersionIsRefusedWithBothVersions) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  {
+    Connection c;
+    c.connect(backup, key());
+    c.execute(QStringLiteral("PRAGMA user_version = 3"));
+  }
+  open();
+  const QByteArray before = bytesOf(dataFile());
+  const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
+  EXPECT_FALSE(done.ok);
+  EXPECT_EQ(done.message, QString::fromUtf8(kNewerBackup));
+  EXPECT_EQ(bytesOf(dataFile()), before);
+  EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+  ASSERT_TRUE(live.isConnected());
 }
 
 TEST_F(DataFiles, AJournalBesideTheDataFileStopsTheReplacement) {

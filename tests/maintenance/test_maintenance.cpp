@@ -18,6 +18,7 @@
 #include "kit/links.h"
 #include "kit/ysgc.h"
 #include "logic/datafile.h"
+#include "logic/password.h"
 #include "logic/replacement.h"
 #include "logic/schema.h"
 #include "maintenance/databackup.h"
@@ -28,6 +29,7 @@
 #include "maintenance/sjys.h"
 #include "support/fixture.h"
 #include "support/ui.h"
+#include "support/version1.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -260,6 +262,46 @@ INSTANTIATE_TEST_SUITE_P(
       QString n = QString::fromUtf8(p.param.name);
       return n.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
     });
+
+// A backup of an earlier version is upgraded as it is restored, and the
+// success says what was done and where the old content is; a newer one is
+// refused with both versions.
+TEST_F(Maintenance, RestoreOfAnOlderBackupSaysItsUpgradeAndANewerIsRefused) {
+  logic::setHashCost(logic::HashCost::Minimum);
+  const QString older = app.folder.paths.backupFolder() + QStringLiteral("/older.clb");
+  const QString newer = app.folder.paths.backupFolder() + QStringLiteral("/newer.clb");
+  testsupport::writeVersion1File(older, app.folder.key());
+  testsupport::writeVersion1File(newer, app.folder.key());
+  {
+    engine::Connection c;
+    c.connect(newer, app.folder.key());
+    c.execute(QStringLiteral("PRAGMA user_version = 3"));
+    engine::Connection o;
+    o.connect(older, app.folder.key());
+    testsupport::fillEveryTable(o);
+  }
+  for (const QString& file : {newer, older}) {
+    app.doubles.modal.then([&](QDialog* d) {
+      w().datarestore->pathBox()->setText(file);
+      clickButton(d, QStringLiteral("恢复"));
+      if (d->isVisible()) clickButton(d, QStringLiteral("取消"));
+    });
+    w().datarestore->openRestore();
+  }
+  ASSERT_EQ(app.doubles.messages.shown.size(), 2);
+  EXPECT_EQ(app.doubles.messages.shown[0].text,
+            QStringLiteral("还原失败：数据文件的版本（3）比本程序（2）新，请使用新版程序。"
+                           "当前数据未作任何改动。"));
+  EXPECT_EQ(app.doubles.messages.shown[1].icon, platform::Icon::Warning);
+  EXPECT_EQ(app.doubles.messages.shown[1].text,
+            QStringLiteral("恭喜，您已经恢复数据成功！\n数据文件已由版本1升级到版本2：\n"
+                           "为数据表“出车登记”的字段“出车时间”建立索引\n"
+                           "升级前的数据文件已另存为：\n") +
+                app.folder.paths.dataFile() + QStringLiteral(".v1"));
+  EXPECT_EQ(app.dm.mainADOC.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+            logic::kSchemaVersion);
+  expectConnectionUsable();
+}
 
 // --- compaction -------------------------------------------------------
 

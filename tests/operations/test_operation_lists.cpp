@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <map>
 #include <set>
 
 #include "operations/ccjl.h"
@@ -17,6 +18,7 @@
 #include "operations/wzjl.h"
 #include "reports/mypreview.h"
 #include "reports/render/output.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -275,6 +277,43 @@ TEST_F(OperationListsTest, AFilteredRegisterPrintsOnlyItsRows) {
     if (c.summary) {
       EXPECT_EQ(texts(items(narrowed, PageItem::Role::Summary)),
                 QStringList{QString::fromUtf8(c.summary)});
+    }
+  }
+}
+
+// The largest figures the entry forms take (15 digits) print whole in
+// every list's cells and in its sums.
+TEST_F(OperationListsTest, TheLargestFiguresPrintWhole) {
+  const std::map<std::string, const char*> figures = {
+      {"hcdj", "update [回车登记] set [回车里程]=:n,[本次行程]=:n,[费用总额]=:m"},
+      {"wxdj", "update [维修登记] set [预计费用]=:m"},
+      {"wxqc", "update [维修取车] set [维保费用]=:m,[维保里程]=:n"},
+      {"wzjl", "update [违章记录] set [罚款]=:m"},
+      {"sgjl", "update [事故记录] set [保险赔偿金额]=:m"},
+  };
+  for (const ListCase& c : lists()) {
+    SCOPED_TRACE(c.name);
+    insert(c, "2026-12-10");
+    insert(c, "2026-12-11");
+    const auto update = figures.find(c.name);
+    if (update != figures.end())
+      app.exec(QString::fromUtf8(update->second),
+               {{QStringLiteral("n"), qint64(999999999999999)},
+                {QStringLiteral("m"), QStringLiteral("999999999999999.99")}});
+    const reports::RenderedReport r = print(c);
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+    if (update == figures.end()) continue;
+    // A cell of the first row holding the largest amount, and the sums.
+    QStringList printed;
+    for (const PageItem* h : items(r, PageItem::Role::Heading))
+      printed << testsupport::printedIn(
+          r.pages[0], QRectF(h->rect.left(), h->rect.bottom(), h->rect.width(), h->rect.height()));
+    EXPECT_TRUE(printed.contains(QStringLiteral("1000000000000000.00")))
+        << printed.join(u' ').toStdString();
+    if (c.summary) {
+      const QString sums = texts(items(r, PageItem::Role::Summary)).join(QString());
+      EXPECT_TRUE(sums.contains(QStringLiteral("2000000000000000.00"))) << sums.toStdString();
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "records/glsdjsz.h"
 #include "records/records_fixture.h"
 #include "reports/render/renderer.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class MileageTest : public testsupport::WindowsTest {
   void SetUp() override {
     app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values('京A1'),('沪B2')"));
   }
-  void registration(const char* date, const char* plate, int start, int end) {
+  void registration(const char* date, const char* plate, qint64 start, qint64 end) {
     app.exec(QStringLiteral("insert into [公里数登记] ([登记日期],[车牌号码],[月初里程数],"
                             "[月末里程数],[本月里程],[备注]) values(:d,:p,:s,:e,:b,'')"),
              {{QStringLiteral("d"), QString::fromUtf8(date)},
@@ -205,6 +206,20 @@ TEST_F(MileageTest, TheQueryRowPutsThePlateFirstAndThePrintedTotalIsTheShownRows
       if (item.role == reports::PageItem::Role::Summary && !item.text.isEmpty()) sums << item.text;
     EXPECT_EQ(sums, (QStringList{QStringLiteral("里程合计："), QStringLiteral("175")}));
     EXPECT_EQ(r.pages.front().items.front().text, QStringLiteral("车辆里程登记表"));
+  });
+}
+
+// Readings of fifteen digits print whole in the list's cells and its sum.
+TEST_F(MileageTest, TheLargestReadingsPrintWhole) {
+  registration("2026-12-01", "京A1", 0, 999999999999999);
+  registration("2026-12-05", "沪B2", 1, 999999999999999);
+  inRegister([&] {
+    const reports::RenderedReport r = app.windows().glsdjreport->render(reg()->dataset());
+    EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+    QStringList sums;
+    for (const auto& item : r.pages.back().items)
+      if (item.role == reports::PageItem::Role::Summary && !item.text.isEmpty()) sums << item.text;
+    EXPECT_EQ(sums.join(QString()).toStdString(), std::string("里程合计：1999999999999997"));
   });
 }
 

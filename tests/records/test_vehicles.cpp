@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "engine/error.h"
 #include "kit/jbxxszs.h"
 #include "kit/photo.h"
 #include "kit/photopane.h"
@@ -207,14 +208,18 @@ TEST_F(VehicleTest, SearchCoversTheTenColumnsLiterally) {
 
 class VehicleDeleteTest : public VehicleTest {
  protected:
+  // The declared tables other than the archive whose rows name a plate.
+  static QStringList tablesWithPlates() {
+    QStringList out;
+    for (const auto& t : logic::schemaTables())
+      if (t.name != QStringLiteral("车辆档案") && t.column(QStringLiteral("车牌号码")))
+        out << t.name;
+    return out;
+  }
   // One row of plate in every table that refers to vehicles.
   void rowsEverywhere(const QString& plate) {
-    for (const QString& t : logic::movementTables())
+    for (const QString& t : tablesWithPlates())
       app.exec(QStringLiteral("insert into [") + t + QStringLiteral("] ([车牌号码]) values(:p)"),
-               {{QStringLiteral("p"), plate}});
-    for (const char* t : {"车辆预警", "每日提醒", "车辆今日提醒", "费用合计"})
-      app.exec(QStringLiteral("insert into [") + QString::fromUtf8(t) +
-                   QStringLiteral("] ([车牌号码]) values(:p)"),
                {{QStringLiteral("p"), plate}});
   }
   qint64 rowsOf(const QString& table, const QString& plate) {
@@ -242,12 +247,14 @@ TEST_F(VehicleDeleteTest, RemovesTheSeventeenTablesRowsAndKeepsWarnings) {
   EXPECT_EQ(
       app.doubles.messages.shown.first().text,
       QStringLiteral("此车辆的出车记录、维修记录、规费记录等所有信息将全部删除！确定删除吗？"));
-  for (const QString& t : logic::movementTables()) {
-    EXPECT_EQ(rowsOf(t, QStringLiteral("京A1")), 0) << t.toStdString();
+  // Every table declared a vehicle's loses the plate's rows; the others
+  // (warnings, reminders, totals) keep them.
+  for (const QString& t : tablesWithPlates()) {
+    const bool owned = logic::tableDef(t).belongsToVehicle();
+    EXPECT_EQ(rowsOf(t, QStringLiteral("京A1")), owned ? 0 : 1) << t.toStdString();
     EXPECT_EQ(rowsOf(t, QStringLiteral("京A2")), 1) << t.toStdString();
   }
-  for (const char* t : {"车辆预警", "每日提醒", "车辆今日提醒", "费用合计"})
-    EXPECT_EQ(rowsOf(QString::fromUtf8(t), QStringLiteral("京A1")), 1) << t;
+  EXPECT_EQ(logic::movementTables().size(), 17);
   EXPECT_EQ(rowsOf(QStringLiteral("车辆档案"), QStringLiteral("京A1")), 0);
 }
 
@@ -268,6 +275,34 @@ TEST_F(VehicleDeleteTest, FailureHalfwayLeavesEveryTableIntact) {
   for (const QString& t : logic::movementTables())
     EXPECT_EQ(rowsOf(t, QStringLiteral("京A1")), 1) << t.toStdString();
   EXPECT_EQ(rowsOf(QStringLiteral("车辆档案"), QStringLiteral("京A1")), 1);
+}
+
+// A vehicle of an older file without a plate can be addressed by neither
+// change nor delete: each says so, and the grid and the file keep it.
+TEST_F(VehicleDeleteTest, ANullPlateIsRefusedByChangeAndDeleteAndStaysListed) {
+  addVehicle(QStringLiteral("京A1"));
+  app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码],[备注]) values(null,'无牌')"));
+  const QString noChange = QStringLiteral("车牌号码为空的记录不能修改，请用数据恢复或数据清理处理");
+  const QString noDelete = QStringLiteral("车牌号码为空的记录不能删除，请用数据恢复或数据清理处理");
+  inRegister([&] {
+    const QStringList listed = gridPlates();
+    ASSERT_EQ(listed.size(), 2);
+    reg()->grid()->selectRow(int(listed.indexOf(QString())));
+    ASSERT_TRUE(reg()->dataset().field(QStringLiteral("车牌号码")).isNull());
+    const int formsBefore = int(app.doubles.modal.shownDialogs.size());
+    click(reg()->button(QStringLiteral("修改")));
+    emit reg()->grid()->rowActivated();
+    click(reg()->button(QStringLiteral("删除")));
+    EXPECT_EQ(app.doubles.messages.texts(), (QStringList{noChange, noChange, noDelete}));
+    for (const auto& box : app.doubles.messages.shown) EXPECT_EQ(box.icon, platform::Icon::Error);
+    EXPECT_EQ(int(app.doubles.modal.shownDialogs.size()), formsBefore);
+    EXPECT_EQ(gridPlates(), listed);
+    EXPECT_TRUE(reg()->dataset().field(QStringLiteral("车牌号码")).isNull());
+    // Underneath, the dataset refuses such a row too, and keeps it.
+    EXPECT_THROW(reg()->dataset().deleteCurrent(), engine::EngineError);
+    EXPECT_EQ(gridPlates(), listed);
+  });
+  EXPECT_EQ(app.rows(QStringLiteral("select count(*) from [车辆档案]")).at(0, 0).toLongLong(), 2);
 }
 
 TEST_F(VehicleTest, LookupCloseRefreshesOnlyTheCallingListAndTitleBarCloseNothing) {

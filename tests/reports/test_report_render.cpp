@@ -15,8 +15,10 @@
 
 #include "engine/error.h"
 #include "kit/listreport.h"
+#include "reports/render/fit.h"
 #include "reports/render/output.h"
 #include "reports/render/renderer.h"
+#include "support/figures.h"
 #include "support/fixture.h"
 
 namespace {
@@ -708,6 +710,120 @@ TEST(ReportRender, TextALittleTooLongIsNarrowedAndALongOneCut) {
     EXPECT_GE(scale, c.minScale - 1e-9);
     EXPECT_LE(scale, c.maxScale + 1e-9);
   }
+}
+
+TEST(ReportRender, FiguresAreNumbersAloneOrAfterACaption) {
+  const struct {
+    const char* text;
+    bool figure;
+  } cases[] = {{"1132940358.66", true},
+               {"-3.20", true},
+               {"88", true},
+               {"里程合计：1250", true},
+               {"合计: -0.50", true},
+               {"", false},
+               {"2026-12-10", false},
+               {"08:30:00", false},
+               {"京A12345", false},
+               {"12.", false},
+               {".5", false},
+               {"第3次", false},
+               {"1-2", false},
+               {"LFV2A21K123456789", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(reports::isFigure(QString::fromUtf8(c.text)), c.figure) << c.text;
+}
+
+// A figure too wide for its cell is never cut: a smaller face, then two
+// lines (and, for absurd lengths, more in a face that fits), every digit
+// printed inside the cell; texts that are no figures keep their face.
+TEST(ReportRender, FiguresTooWideForTheirCellsShrinkAndWrapButNeverCut) {
+  reports::ReportLayout l = listLayout();
+  l.title = {};
+  l.title.heightMm = 0;
+  l.columns = {{QStringLiteral("名称"), QStringLiteral("名称"), 18.5},
+               {QStringLiteral("金额"), QStringLiteral("金额"), 14.6}};
+  l.summary.cells = {reports::SummaryCell::fixed(QStringLiteral("合计")),
+                     reports::SummaryCell::sum(QStringLiteral("金额"))};
+  struct Case {
+    double amount;
+    const char* shown;
+    int lines;  // 0: any number
+    double minPt, maxPt;
+  };
+  const Case cases[] = {
+      {123.45, "123.45", 1, 9, 9},                // fits
+      {1234.5, "1234.50", 1, 8, 8.9},             // a little too wide: a little smaller
+      {1132940358.66, "1132940358.66", 2, 6, 9},  // too wide for the smallest face
+      {227452660.49, "227452660.49", 2, 6, 9},
+      {174757033.25, "174757033.25", 2, 6, 9},
+      {123456.78, "123456.78", 1, 6, 8.9},  // a smaller face is enough
+  };
+  reports::PlainRows rows({QStringLiteral("名称"), QStringLiteral("金额")}, {T::Text, T::Money});
+  for (const Case& c : cases) rows.addRow({QStringLiteral("LFV2A21K123456789"), c.amount});
+  const reports::RenderedReport r = reports::render(l, rows);
+  ASSERT_EQ(r.pages.size(), 1u);
+  const reports::Page& page = r.pages[0];
+  EXPECT_EQ(testsupport::figuresNotFitting(r).join(u'\n').toStdString(), "");
+  const auto headings = itemsOf(page, Role::Heading);
+  ASSERT_EQ(headings.size(), 2u);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.shown);
+    const QRectF cell(headings[1]->rect.left(), headings[1]->rect.bottom() + double(i) * 6.6, 14.6,
+                      6.6);
+    EXPECT_EQ(testsupport::printedIn(page, cell).toStdString(), std::string(c.shown));
+    int lines = 0;
+    bool framed = false;
+    for (const PageItem& item : page.items) {
+      if (item.role != Role::Cell || item.row != int(i) || item.rect.left() < cell.left() - kEps)
+        continue;
+      framed = framed || (item.border && item.rect == cell);
+      if (item.text.isEmpty()) continue;
+      ++lines;
+      EXPECT_GE(item.font.pointSizeF(), c.minPt);
+      EXPECT_LE(item.font.pointSizeF(), c.maxPt);
+      EXPECT_FALSE(item.border && item.rect != cell);
+    }
+    EXPECT_TRUE(framed);
+    if (c.lines) {
+      EXPECT_EQ(lines, c.lines);
+    }
+    // The text column beside it keeps its face (the painter narrows it).
+    EXPECT_EQ(itemsOf(page, Role::Cell)[0]->font.pointSizeF(), 9);
+  }
+  // The sum too prints whole.
+  const auto sums = itemsOf(page, Role::Summary);
+  const QRectF sumCell(headings[1]->rect.left(), sums.front()->rect.top(), 14.6, 6.6);
+  EXPECT_EQ(testsupport::printedIn(page, sumCell), QStringLiteral("1535274867.13"));
+  // As painted: every figure's runs of glyphs draw its digits unnarrowed
+  // (or nearly) and uncut.
+  TextRecorder device;
+  {
+    QPainter p(&device);
+    reports::paintPage(p, page, 10);
+  }
+  QString painted;
+  for (const auto& run : device.engine.runs) {
+    if (!reports::isFigure(run.text)) continue;
+    painted += run.text;
+    EXPECT_GT(run.scaleX, 0.95) << run.text.toStdString();
+  }
+  QString expected;
+  for (const PageItem& item : page.items)
+    if (reports::isFigure(item.text)) expected += item.text;
+  EXPECT_EQ(painted, expected);
+
+  // A figure of absurd length (from another program) takes as many lines
+  // and as small a face as it needs, still whole.
+  l.summary = {};
+  reports::PlainRows absurd({QStringLiteral("名称"), QStringLiteral("金额")}, {T::Text, T::Money});
+  absurd.addRow({QString(), 1e30});
+  const reports::RenderedReport a = reports::render(l, absurd);
+  EXPECT_EQ(testsupport::figuresNotFitting(a).join(u'\n').toStdString(), "");
+  EXPECT_EQ(testsupport::printedIn(a.pages[0], QRectF(headings[1]->rect.left(),
+                                                      headings[1]->rect.bottom(), 14.6, 6.6)),
+            QStringLiteral("1000000000000000019884624838656.00"));
 }
 
 QByteArray fileStart(const QString& path, int n) {

@@ -2,7 +2,9 @@
 // every command does something the user sees.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,6 +16,8 @@
 
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "app/vehiclepanel.h"
+#include "kit/entryform.h"
 #include "kit/photopane.h"
 #include "logic/datafile.h"
 #include "logic/replacement.h"
@@ -125,6 +129,43 @@ TEST(Commands, LoginShowsTheDueRemindersOverTheMainWindow) {
   EXPECT_EQ(app.count(QStringLiteral("每日提醒")), 1);
   EXPECT_TRUE(app.doubles.messages.shown.isEmpty())
       << app.doubles.messages.lastText().toStdString();
+}
+
+// After login, with or without the daily reminders, and after the
+// reminders of the tool bar, the focus is in the panel's plate box.
+TEST(Commands, ThePlateBoxHasTheFocusAfterLoginAndAfterTheDailyReminders) {
+  for (bool due : {false, true}) {
+    SCOPED_TRACE(due);
+    testsupport::WindowsApp app;
+    Windows& w = app.windows();
+    if (due)
+      app.exec(QStringLiteral("insert into [车辆预警] ([车牌号码],[提醒时间]) values('京A1',:d)"),
+               {{QStringLiteral("d"), QDate(2026, 12, 17)}});
+    QWidget* plateBox = w.main->vehiclePanel()->plateBox();
+    w.login->show();
+    w.login->passwordBox()->setText(QStringLiteral("9735"));
+    // The daily window takes the focus while it is open.
+    if (due)
+      app.doubles.modal.then([&](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        d->findChild<QPushButton*>(QStringLiteral("关闭"))->setFocus();
+        d->hide();
+        QApplication::setActiveWindow(w.main);
+      });
+    QTest::mouseClick(w.login->loginButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.main->isVisible());
+    EXPECT_EQ(app.doubles.modal.shownTitles.size(), due ? 1 : 0);
+    QApplication::setActiveWindow(w.main);
+    EXPECT_EQ(w.main->focusWidget(), plateBox)
+        << (w.main->focusWidget() ? w.main->focusWidget()->objectName().toStdString() : "none");
+    // Elsewhere, then the tool bar's reminders: back in the plate box.
+    w.main->vehiclePanel()->startDate()->setFocus();
+    app.doubles.modal.then([](QDialog*) {});
+    w.main->runCommand(QStringLiteral("今日提醒"), true);
+    EXPECT_EQ(w.main->focusWidget(), plateBox);
+    w.main->hide();
+  }
 }
 
 // The commands whose windows are not built yet: each says so. A command

@@ -82,7 +82,7 @@ TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
       {"driver register", [](Windows& w) { return w.records().jsry; }, Kind::Maximisable},
       {"warning types", [](Windows& w) { return w.warnings().yjlxsz; }, Kind::Fixed},
       {"warning form", [](Windows& w) { return w.warnings().clyjsz; }, Kind::Fixed},
-      {"daily reminders", [](Windows& w) { return w.warnings().mrtx; }, Kind::Fixed},
+      {"daily reminders", [](Windows& w) { return w.warnings().mrtx; }, Kind::Maximisable},
       {"warnings register", [](Windows& w) { return w.warnings().clyj; }, Kind::Maximisable},
       {"preview", [](Windows& w) { return w.kit().preview; }, Kind::Resizable},
       {"backup", [](Windows& w) { return w.maintenance().databackup; }, Kind::Fixed},

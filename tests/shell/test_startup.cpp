@@ -27,12 +27,16 @@
 
 #include "app/login.h"
 #include "engine/connection.h"
+#include "engine/error.h"
 #include "kit/tovikDM.h"
+#include "logic/password.h"
 #include "logic/schema.h"
+#include "logic/upgrade.h"
 #include "platform/testing.h"
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
 #include "support/fixture.h"
+#include "support/version1.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -211,6 +215,58 @@ const BadFileCase kBadFiles[] = {
        c.execute(QStringLiteral("create table [车辆档案] (%1)").arg(cols.join(QLatin1Char(','))));
      },
      "数据文件已损坏：", "数据表“车辆档案”缺少字段“备注”"},
+    // Statements of its own, or tables other than declared: what the
+    // program writes would not do what it means.
+    {"a trigger that empties the archives",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(
+           q("create trigger [清空] after insert on [车辆档案] begin "
+             "delete from [车辆档案]; delete from [驾驶人员]; end"));
+     },
+     "数据文件的结构与本程序的不符：", "数据文件含有触发器“清空”"},
+    {"a view",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(q("create view [车辆] as select * from [车辆档案]"));
+     },
+     "数据文件的结构与本程序的不符：", "数据文件含有视图“车辆”"},
+    {"a key column that is no longer the auto-numbered key",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(q("drop table [车辆品牌]"));
+       c.execute(q("create table [车辆品牌] ([编号] INTEGER, [车辆品牌] TEXT)"));
+     },
+     "数据文件的结构与本程序的不符：", "数据表“车辆品牌”的字段“编号”不是自动编号的主键"},
+    {"a column of another type",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(q("drop table [预警提醒]"));
+       c.execute(q("create table [预警提醒] ([提前提醒] TEXT, [每日提醒] BOOLEAN)"));
+     },
+     "数据文件的结构与本程序的不符：",
+     "数据表“预警提醒”的字段“提前提醒”的类型是“TEXT”，应为“INTEGER”"},
+    {"an extra NOT NULL column without default",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(q("drop table [每日提醒]"));
+       c.execute(
+           q("create table [每日提醒] ([车牌号码] TEXT, [驾驶员] TEXT, [联系电话] TEXT, "
+             "[提醒时间] DATE, [预警类型] TEXT, [标记] TEXT NOT NULL)"));
+     },
+     "数据文件的结构与本程序的不符：", "数据表“每日提醒”多出字段“标记”，它不允许为空又没有默认值"},
+    {"of a newer version",
+     [](const auto& f) {
+       engine::Connection c;
+       c.connect(f.paths.dataFile(), f.key());
+       c.execute(QStringLiteral("PRAGMA user_version = 3"));
+     },
+     "数据文件的版本（3）比本程序（2）新，请使用新版程序。", ""},
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
      "数据文件已损坏：", "database disk image is malformed"},
@@ -242,6 +298,56 @@ INSTANTIATE_TEST_SUITE_P(StartUp, BadDataFile, ::testing::ValuesIn(kBadFiles), [
     n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return n;
 });
+
+// A data file of the first version is upgraded before the login window,
+// and the user told once what was done and where the old file is.
+TEST(StartUp, AnOlderDataFileIsUpgradedAndTheUserToldOnce) {
+  logic::setHashCost(logic::HashCost::Minimum);
+  testsupport::ProgramFolder folder;
+  const QString data = folder.paths.dataFile();
+  testsupport::writeVersion1File(data, folder.key());
+  {
+    engine::Connection c;
+    c.connect(data, folder.key());
+    testsupport::fillEveryTable(c);
+  }
+  {
+    platform::testing::Doubles doubles;
+    Program program(folder.paths);
+    ASSERT_TRUE(program.start()) << doubles.messages.lastText().toStdString();
+    ASSERT_EQ(doubles.messages.shown.size(), 1);
+    const auto& m = doubles.messages.shown.first();
+    EXPECT_EQ(m.icon, platform::Icon::Information);
+    EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
+    EXPECT_EQ(m.text, q("数据文件已由版本1升级到版本2：\n"
+                        "为数据表“出车登记”的字段“出车时间”建立索引\n"
+                        "升级前的数据文件已另存为：\n") +
+                          data + QStringLiteral(".v1"));
+    EXPECT_FALSE(program.windows()->login->isVisible());
+    EXPECT_EQ(program.dm().mainADOC.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
+              logic::kSchemaVersion);
+    EXPECT_EQ(program.dm().mainADOC.scalar(q("select count(*) from [出车登记]")).toInt(), 2);
+  }
+  engine::Connection copy;
+  copy.connect(data + QStringLiteral(".v1"), folder.key());
+  EXPECT_EQ(copy.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+  copy.disconnect();
+  platform::testing::Doubles doubles;
+  Program again(folder.paths);
+  ASSERT_TRUE(again.start());
+  EXPECT_TRUE(doubles.messages.shown.isEmpty());
+}
+
+TEST(StartUp, AFailedUpgradeIsARefusalThatLeavesTheFileAsItWas) {
+  testsupport::ProgramFolder folder;
+  testsupport::writeVersion1File(folder.paths.dataFile(), folder.key());
+  logic::setUpgradeHook([](const QString& at) {
+    if (at == QStringLiteral("version")) throw engine::EngineError(QStringLiteral("injected"));
+  });
+  expectRefused(folder, message("无法打开数据文件：", folder.paths.dataFile(),
+                                q("数据文件不能从版本1升级到版本2，未作任何改动：injected")));
+  logic::setUpgradeHook({});
+}
 
 TEST(StartUp, DataFileLockedByAnotherProgramIsSaid) {
   testsupport::ProgramFolder folder;

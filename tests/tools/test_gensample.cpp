@@ -71,6 +71,26 @@ TEST(SampleData, SameOptionsGiveTheSameRowsAndAnotherSeedOthers) {
     EXPECT_NE(dump(a, q(t)), dump(other, q(t))) << t;
 }
 
+// A file of an earlier version takes the same rows as one of today.
+TEST(SampleData, AFileOfVersion1TakesTheSameRows) {
+  SampleFile today;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("car.cld"));
+  const QString key = logic::Settings::defaultDatabaseKey();
+  logic::writeFreshDataFile(path, key, QStringLiteral("9735"), 1);
+  engine::Connection c;
+  c.connect(path, key);
+  logic::fillSampleData(c, smallOptions());
+  EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+  for (const QString& t : rowTables()) {
+    QString rows;
+    const auto rs =
+        c.select(QStringLiteral("select * from [") + t + QStringLiteral("] order by rowid"));
+    for (const auto& v : rs.cells) rows += v.toString() + QLatin1Char('|');
+    EXPECT_EQ(rows, dump(today, t)) << t.toStdString();
+  }
+}
+
 TEST(SampleData, FillsEveryTableWithValuesOfItsLists) {
   SampleFile f;
   EXPECT_EQ(f.summary.vehicles, kVehicles);

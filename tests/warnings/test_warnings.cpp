@@ -579,6 +579,29 @@ TEST_F(DailyTest, TheWindowListsByDateBlinksAndCloseSavesTheBox) {
   EXPECT_EQ(app.doubles.modal.shownTitles.size(), 2);
 }
 
+TEST_F(DailyTest, TheWindowSaysHowManyItListsAndCanBeEnlarged) {
+  setDaily(true);
+  const QSize designed = win()->size();
+  EXPECT_EQ(designed, QSize(560, 320));
+  QStringList counts;
+  app.doubles.modal.then([&](QDialog*) { counts << win()->countLabel()->text(); });
+  win()->remindFromToolBar();
+  warn(QStringLiteral("京A1"), QStringLiteral("2026-12-15"));
+  warn(QStringLiteral("京B2"), QStringLiteral("2026-12-16"));
+  warn(QStringLiteral("京C3"), QStringLiteral("2026-12-18"));
+  app.doubles.modal.then([&](QDialog*) { counts << win()->countLabel()->text(); });
+  win()->remindFromToolBar();
+  EXPECT_EQ(counts, (QStringList{QStringLiteral("共 0 条"), QStringLiteral("共 3 条")}));
+  // Its first size as designed; larger when dragged or maximised.
+  win()->show();
+  EXPECT_EQ(win()->size(), designed);
+  EXPECT_GT(win()->maximumSize().width(), designed.width());
+  EXPECT_TRUE(win()->windowFlags() & Qt::WindowMaximizeButtonHint);
+  win()->resize(900, 600);
+  EXPECT_EQ(win()->size(), QSize(900, 600));
+  win()->hide();
+}
+
 TEST_F(DailyTest, CloseWithoutTheSettingsRowStoresIt) {
   app.exec(QStringLiteral("delete from [预警提醒]"));
   app.doubles.modal.then([&](QDialog*) {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/error.h"
+#include "reports/render/fit.h"
 
 namespace reports {
 
@@ -172,6 +173,25 @@ class Builder {
 
   void add(PageItem::Role role, const QRectF& rect, const QString& text, const QFont& font,
            Qt::Alignment alignment, bool border, int row = -1, bool clip = true) {
+    // A figure is never cut: too wide for its cell, it takes a smaller face
+    // or several lines (the cell's frame drawn once around them).
+    if (clip && role != PageItem::Role::Title && role != PageItem::Role::TitleLine &&
+        figures_.needsFitting(text, font, rect.width())) {
+      const std::vector<FittedLine> lines = fitFigure(text, font, rect);
+      if (lines.size() == 1) {
+        addItem(role, rect, lines[0].text, lines[0].font, alignment, border, row, clip);
+        return;
+      }
+      if (border) addItem(role, rect, QString(), font, alignment, border, row, clip);
+      for (const FittedLine& l : lines)
+        addItem(role, l.rect, l.text, l.font, alignment, false, row, clip);
+      return;
+    }
+    addItem(role, rect, text, font, alignment, border, row, clip);
+  }
+
+  void addItem(PageItem::Role role, const QRectF& rect, const QString& text, const QFont& font,
+               Qt::Alignment alignment, bool border, int row, bool clip) {
     PageItem item;
     item.role = role;
     item.rect = rect;
@@ -319,6 +339,7 @@ class Builder {
   QFont headerFont_, detailFont_;
   std::vector<int> fields_;
   QHash<QString, QString> sums_;
+  FigureFitter figures_;
 };
 
 }  // namespace
