@@ -19,6 +19,8 @@ Statement::~Statement() {
 }
 
 void Statement::bind(const Params& params) {
+  // A statement that ran is bound anew for its next run.
+  sqlite3_reset(st_);
   const int n = sqlite3_bind_parameter_count(st_);
   // A date-time given for a DATE column is its date: such a column never
   // holds a time of day, and compares whole days.

@@ -16,6 +16,7 @@ class Statement {
 
   // Binds every ":name" of the statement. A parameter of the statement that
   // is not given is an error, so that a misspelt name cannot pass silently.
+  // A statement that ran may be bound and run again.
   void bind(const Params& params);
   void run();
   ResultSet readAll(bool rowidFirst = false);

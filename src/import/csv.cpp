@@ -174,15 +174,18 @@ class CsvReader final : public RowReader {
     r->cells_ << undefused(r->decode(static_cast<const char*>(s), len));
   }
 
-  // A text written with an apostrophe before "=", "+", "-", "@", a tab or a
-  // carriage return, so that a spreadsheet program does not take it for a
-  // formula (as "导出" writes such texts), is read without the apostrophe.
+  // A text that a spreadsheet program would take for a formula (it starts
+  // with "=", "+", "-", "@", a tab or a carriage return, or is such a text
+  // after apostrophes) is written with one apostrophe before it, as "导出"
+  // writes it; it is read without that apostrophe.
+  static bool defusable(QStringView s) {
+    while (s.size() > 1 && s[0] == u'\'') s = s.mid(1);
+    if (s.isEmpty()) return false;
+    const char16_t c = s[0].unicode();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+  }
   static QString undefused(QString s) {
-    if (s.size() >= 2 && s[0] == u'\'') {
-      const char16_t c = s[1].unicode();
-      if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r')
-        s.remove(0, 1);
-    }
+    if (s.size() >= 2 && s[0] == u'\'' && defusable(QStringView(s).mid(1))) s.remove(0, 1);
     return s;
   }
 

@@ -337,9 +337,9 @@ ImportResult importRows(TtovikDMForm& dm, const ImportTarget& target, import::Ro
             result.stoppedAtLimit = true;
             break;
           }
-        } else if (result.refused.empty()) {
-          // Once a row is refused nothing will be written; the rest are
-          // only checked.
+        } else {
+          // Written also after a refused row (the transaction then rolls
+          // back), so that the rows after it are checked against it.
           insert.bind(insertStatement(*target.form, record).params);
           insert.run();
         }
