@@ -36,10 +36,6 @@ QString bare(const QString& s) {
   return folded(n);
 }
 
-bool isAutoNumber(const logic::ColumnDef& c) {
-  return c.type.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
-}
-
 struct Cancelled {};
 struct Refused {};
 
@@ -92,8 +88,14 @@ QDate importedDate(const QString& text, QTime* time) {
   static const QRegularExpression form(
       QStringLiteral("^(\\d{4})(?:[-/.年](\\d{1,2})[-/.月](\\d{1,2})日?|(\\d{2})(\\d{2}))"
                      "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
-  const auto m = form.match(text.trimmed());
+  const QString t = text.trimmed();
   if (time) *time = QTime();
+  // The form "导出" writes, read without the pattern.
+  if (t.size() == 10 && t[4] == u'-' && t[7] == u'-') {
+    const QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid()) return d;
+  }
+  const auto m = form.match(t);
   if (!m.hasMatch()) return QDate();
   const int y = m.captured(1).toInt();
   const int mo = (m.capturedLength(2) ? m.captured(2) : m.captured(4)).toInt();
@@ -101,34 +103,36 @@ QDate importedDate(const QString& text, QTime* time) {
   const QDate date(y, mo, d);
   if (!date.isValid()) return QDate();
   if (m.capturedLength(6)) {
-    const QTime t(m.captured(6).toInt(), m.captured(7).toInt(),
-                  m.capturedLength(8) ? m.captured(8).toInt() : 0);
-    if (!t.isValid()) return QDate();
-    if (time) *time = t;
+    const QTime at(m.captured(6).toInt(), m.captured(7).toInt(),
+                   m.capturedLength(8) ? m.captured(8).toInt() : 0);
+    if (!at.isValid()) return QDate();
+    if (time) *time = at;
   }
   return date;
 }
 
 RowConverter::RowConverter(TtovikDMForm& dm, const ImportTarget& target, ColumnMatch match)
     : dm_(dm), target_(target), match_(std::move(match)) {
-  for (int i = 0; i < match_.size(); ++i)
-    if (!match_[i].isEmpty() && !columnOf_.contains(match_[i])) columnOf_.insert(match_[i], i);
+  QHash<QString, engine::ColumnType> types;
+  for (const auto& c : logic::tableDef(target_.form->table).columns)
+    types.insert(c.name, engine::columnTypeFromDecl(c.type));
   bool plates = false, drivers = false;
-  for (const auto& f : target_.form->fields) {
-    plates = plates || f.kind == FieldKind::PlateList;
-    drivers = drivers || f.kind == FieldKind::DriverList;
+  for (const FieldSpec* f : importableFields(*target_.form)) {
+    fields_.push_back(
+        {f, f->messageName(), types.value(f->column), int(match_.indexOf(f->column))});
+    plates = plates || f->kind == FieldKind::PlateList;
+    drivers = drivers || f->kind == FieldKind::DriverList;
   }
   // The lists a form chooses from, read once.
   if (plates)
     for (const QString& p : plateNames(dm_)) plates_.insert(folded(p), p);
   if (drivers)
     for (const QString& d : driverNames(dm_)) drivers_.insert(folded(d), d);
-  for (const auto& c : logic::tableDef(target_.form->table).columns)
-    if (!isAutoNumber(c)) types_.insert(c.name, engine::columnTypeFromDecl(c.type));
 }
 
-RowRefusal RowConverter::read(const FieldSpec& f, const QString& cell, engine::Value* out) const {
-  const QString name = f.messageName();
+RowRefusal RowConverter::read(const Field& field, const QString& cell, engine::Value* out) const {
+  const FieldSpec& f = *field.spec;
+  const QString& name = field.name;
   const QString t = cell.trimmed();
   auto refuse = [&name](const QString& why) { return RowRefusal{name, why}; };
   switch (f.kind) {
@@ -237,24 +241,22 @@ RowRefusal RowConverter::read(const FieldSpec& f, const QString& cell, engine::V
 
 RowRefusal RowConverter::convert(const QStringList& cells, Record* record) const {
   record->clear();
-  const auto fields = importableFields(*target_.form);
-  auto cellOf = [&](const FieldSpec& f) {
-    const int i = columnOf_.value(f.column, -1);
-    return i >= 0 && i < cells.size() ? cells[i] : QString();
+  auto cellOf = [&cells](const Field& f) {
+    return f.column >= 0 && f.column < cells.size() ? cells[f.column] : QString();
   };
   // The form's order: the required fields first, then each field read.
-  for (const FieldSpec* f : fields) {
-    if (f->required.isEmpty()) continue;
-    const QString t = cellOf(*f).trimmed();
+  for (const Field& f : fields_) {
+    if (f.spec->required.isEmpty()) continue;
+    const QString t = cellOf(f).trimmed();
     const bool zero = !t.isEmpty() && t.count(u'0') == t.size();
-    if (t.isEmpty() || (f->zeroIsEmpty && zero))
-      return {f->messageName(), f->required + QStringLiteral("不能为空！")};
+    if (t.isEmpty() || (f.spec->zeroIsEmpty && zero))
+      return {f.name, f.spec->required + QStringLiteral("不能为空！")};
   }
-  for (const FieldSpec* f : fields) {
+  for (const Field& f : fields_) {
     engine::Value v;
-    const RowRefusal r = read(*f, cellOf(*f), &v);
+    const RowRefusal r = read(f, cellOf(f), &v);
     if (r.refused()) return r;
-    record->insert(f->column, v);
+    record->insert(f.spec->column, v);
   }
   return {};
 }
@@ -263,52 +265,57 @@ RowRefusal RowConverter::check(const QStringList& cells, Record* record) const {
   RowRefusal r = convert(cells, record);
   if (r.refused()) return r;
   // A total given in the file must be the one its parts make.
-  QHash<QString, engine::Value> given;
-  for (const FieldSpec* f : importableFields(*target_.form))
-    if (f->isComputed() && columnOf_.contains(f->column)) {
-      const int i = columnOf_.value(f->column);
-      if (i < cells.size() && !cells[i].trimmed().isEmpty())
-        given.insert(f->column, record->value(f->column));
-    }
+  std::vector<std::pair<const Field*, engine::Value>> given;
+  for (const Field& f : fields_)
+    if (f.spec->isComputed() && f.column >= 0 && f.column < cells.size() &&
+        !cells[f.column].trimmed().isEmpty())
+      given.emplace_back(&f, record->value(f.spec->column));
   if (target_.rule) {
     r = target_.rule(dm_, *record);
     if (r.refused()) return r;
   }
-  // A computed amount within what a money box keeps, as the form's save
-  // checks its boxes.
-  for (const FieldSpec* f : importableFields(*target_.form))
-    if (f->isComputed() && types_.value(f->column) == engine::ColumnType::Money) {
-      const double v = record->value(f->column).toDouble();
+  for (const Field& f : fields_)
+    if (f.spec->isComputed() && f.type == engine::ColumnType::Money) {
+      // A computed amount within what a money box keeps, as the form's save
+      // checks its boxes.
+      const double v = record->value(f.spec->column).toDouble();
       if (std::abs(v) > double(kMaxCents) / 100.0 + 0.005)
-        return {f->messageName(),
-                QStringLiteral("%1超出金额范围（最多11位整数）！").arg(f->messageName())};
+        return {f.name, QStringLiteral("%1超出金额范围（最多11位整数）！").arg(f.name)};
     }
-  for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
-    const FieldSpec* f = target_.form->field(it.key());
-    const engine::ColumnType type = types_.value(it.key());
-    const engine::Value file = storedValue(type, it.value());
-    const engine::Value computed = storedValue(type, record->value(it.key()));
-    const bool same = type == engine::ColumnType::Money ? money::fromDouble(file.toDouble()) ==
-                                                              money::fromDouble(computed.toDouble())
-                                                        : file == computed;
+  for (const auto& [f, value] : given) {
+    const engine::Value file = storedValue(f->type, value);
+    const engine::Value computed = storedValue(f->type, record->value(f->spec->column));
+    const bool same =
+        f->type == engine::ColumnType::Money
+            ? money::fromDouble(file.toDouble()) == money::fromDouble(computed.toDouble())
+            : file == computed;
     if (!same)
-      return {f->messageName(), QStringLiteral("%1应为%2，与文件中的%3不符！")
-                                    .arg(f->messageName(), engine::displayText(computed, type),
-                                         engine::displayText(file, type))};
+      return {f->name, QStringLiteral("%1应为%2，与文件中的%3不符！")
+                           .arg(f->name, engine::displayText(computed, f->type),
+                                engine::displayText(file, f->type))};
   }
   return {};
 }
 
 QStringList RowConverter::storedTexts(const Record& record) const {
   QStringList out;
-  for (const FieldSpec* f : importableFields(*target_.form)) {
-    const engine::ColumnType type = types_.value(f->column);
+  for (const Field& f : fields_) {
     try {
-      out << engine::displayText(storedValue(type, record.value(f->column)), type);
+      out << engine::displayText(storedValue(f.type, record.value(f.spec->column)), f.type);
     } catch (const engine::EngineError&) {
-      out << record.value(f->column).toString();
+      out << record.value(f.spec->column).toString();
     }
   }
+  return out;
+}
+
+// The insert's parameters as insertStatement binds them, without building
+// its text again for every row.
+engine::Params RowConverter::insertParams(const Record& record) const {
+  engine::Params out;
+  out.reserve(qsizetype(fields_.size()));
+  for (const Field& f : fields_)
+    out.append({f.spec->param, storedValue(f.type, record.value(f.spec->column))});
   return out;
 }
 
@@ -340,7 +347,7 @@ ImportResult importRows(TtovikDMForm& dm, const ImportTarget& target, import::Ro
         } else {
           // Written also after a refused row (the transaction then rolls
           // back), so that the rows after it are checked against it.
-          insert.bind(insertStatement(*target.form, record).params);
+          insert.bind(converter.insertParams(record));
           insert.run();
         }
         if (progress && result.checked % kProgressEvery == 0 && !progress(result.checked))

@@ -66,20 +66,28 @@ class RowConverter {
   RowRefusal check(const QStringList& cells, Record* record) const;
   // A record's values as they will be stored, one per importable field.
   QStringList storedTexts(const Record& record) const;
+  // The parameters of the form's insert for a checked record.
+  engine::Params insertParams(const Record& record) const;
 
   const ImportTarget& target() const { return target_; }
   const ColumnMatch& match() const { return match_; }
 
  private:
-  RowRefusal read(const FieldSpec& f, const QString& cell, engine::Value* out) const;
+  // What is read once of each importable field.
+  struct Field {
+    const FieldSpec* spec;
+    QString name;  // as messages name it
+    engine::ColumnType type;
+    int column;  // the file's, or -1
+  };
+  RowRefusal read(const Field& f, const QString& cell, engine::Value* out) const;
 
   TtovikDMForm& dm_;
   const ImportTarget& target_;
   ColumnMatch match_;
-  QHash<QString, int> columnOf_;     // field → the file's column
+  std::vector<Field> fields_;
   QHash<QString, QString> plates_;   // the archive's plates by their folded text
   QHash<QString, QString> drivers_;  // the drivers' names
-  QHash<QString, engine::ColumnType> types_;
 };
 
 // A refused row: its number in the file, the field and the reason, and its

@@ -97,8 +97,9 @@ TsjdrForm::TsjdrForm(AppContext& ctx, QWidget* parent)
   matches_->verticalHeader()->hide();
   matches_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   matches_->setSelectionMode(QAbstractItemView::NoSelection);
+  matches_->verticalHeader()->setDefaultSectionSize(26);
   ml->addWidget(matches_);
-  l->addWidget(matchBox, 2);
+  l->addWidget(matchBox, 1);
 
   auto* previewBox =
       new QGroupBox(QStringLiteral("预览（前%1行，按保存后的样子）").arg(kPreviewRows), this);
@@ -110,7 +111,7 @@ TsjdrForm::TsjdrForm(AppContext& ctx, QWidget* parent)
   preview_->verticalHeader()->hide();
   preview_->setWordWrap(false);
   pl->addWidget(preview_);
-  l->addWidget(previewBox, 3);
+  l->addWidget(previewBox, 2);
 
   auto* bottom = new QHBoxLayout;
   count_->setObjectName(QStringLiteral("行数"));
@@ -225,7 +226,6 @@ void TsjdrForm::fillMatches() {
             [this, i, box] { chooseField(i, box->currentData().toString()); });
     matches_->setCellWidget(i, 1, box);
   }
-  matches_->resizeRowsToContents();
 }
 
 // One field takes one column: choosing it for a column leaves out the
@@ -249,9 +249,9 @@ void TsjdrForm::chooseField(int fileColumn, const QString& field) {
 // no column goes to greyed, a refused row tinted with its reason.
 void TsjdrForm::refreshPreview() {
   const auto fields = importableFields(*target_.form);
-  QStringList titles{QStringLiteral("行号")};
+  // The verdict beside the line number, where it is seen first.
+  QStringList titles{QStringLiteral("行号"), QStringLiteral("检查")};
   for (const FieldSpec* f : fields) titles << f->column;
-  titles << QStringLiteral("检查");
   preview_->clear();
   preview_->setColumnCount(int(titles.size()));
   preview_->setHorizontalHeaderLabels(titles);
@@ -272,14 +272,15 @@ void TsjdrForm::refreshPreview() {
       cells = converter.storedTexts(record);
     }
     preview_->setItem(r, 0, new QTableWidgetItem(QString::number(row.number)));
+    auto* verdict = new QTableWidgetItem(refusal.refused() ? refusal.reason : QStringLiteral("✓"));
+    if (refusal.refused()) verdict->setForeground(QColor(198, 40, 40));
+    preview_->setItem(r, 1, verdict);
     for (int c = 0; c < int(fields.size()); ++c) {
       auto* item = new QTableWidgetItem(cells.value(c).replace(u'\n', u' '));
       if (!match_.contains(fields[size_t(c)]->column) && !fields[size_t(c)]->isComputed())
         item->setForeground(kLeftOutText);
-      preview_->setItem(r, c + 1, item);
+      preview_->setItem(r, c + 2, item);
     }
-    auto* verdict = new QTableWidgetItem(refusal.refused() ? refusal.reason : QStringLiteral("✓"));
-    preview_->setItem(r, int(titles.size()) - 1, verdict);
     if (refusal.refused())
       for (int c = 0; c < titles.size(); ++c) {
         preview_->item(r, c)->setBackground(kRefusedRow);

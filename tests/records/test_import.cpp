@@ -39,6 +39,12 @@ QByteArray bytesOf(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// LUMORA_SHOT_DIR=folder saves a picture of a window there, to look at.
+void shoot(QWidget* w, const char* name) {
+  const QString dir = qEnvironmentVariable("LUMORA_SHOT_DIR");
+  if (!dir.isEmpty()) w->grab().save(dir + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -295,6 +301,7 @@ TEST_F(ImportTest, ThePreviewMatchesHeadingsAndShowsTheRowsAsStored) {
     remark->setCurrentIndex(0);
     EXPECT_EQ(cell(0, q("驾驶员")), q("x"));
     EXPECT_EQ(cell(0, q("备注")), QString());
+    shoot(f, "preview");
     f->startButton()->click();
   });
   EXPECT_EQ(app.doubles.messages.lastText(), q("导入完成，共导入2行！"));
@@ -333,9 +340,11 @@ TEST_F(ImportTest, RefusedRowsAreListedWithLineFieldAndReasonAndNothingIsWritten
         for (int c = 0; c < 3; ++c) row << list->table()->item(r, c)->text();
         listed << row;
       }
+      shoot(d, "refused");
       clickButton(d, q("保存"));
       clickButton(d, q("关闭"));
     });
+    shoot(f, "preview-refused");
     f->startButton()->click();
     EXPECT_TRUE(f->isVisible());
   });
