@@ -18,15 +18,11 @@ for tool in gensample bench_maintenance; do
   [[ -x $bin/$tool ]] || { echo "maintenance.sh: $bin/$tool missing; build first" >&2; exit 2; }
 done
 command -v sqlcipher >/dev/null || { echo "maintenance.sh: sqlcipher shell not found" >&2; exit 2; }
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$root/src/logic/settings.cpp" | head -n 1)
-fi
+. "$root/bench/datakey.sh"
+key=$(datakey "$build")
 if [[ ! -f $data ]]; then
   mkdir -p "$(dirname "$data")"
-  "$bin/gensample" --vehicles 500 --rows 100000 --seed 1 "$data"
+  "$bin/gensample" --vehicles 500 --rows 100000 --seed 1 ${LUMORA_INI:+--ini "$LUMORA_INI"} "$data"
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumora-maint.XXXXXX")

@@ -9,8 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 version=$2 n=$3 file=$4 to=${5:-2026-12-31}
 [ -e "$file" ] && { echo "$file exists" >&2; exit 1; }
-key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-  "$here/../src/logic/settings.cpp" | head -n 1)
+key=$("$build/bin/mkdatafile" --print-key)  # the key it writes the file with
 mkdir -p "$(dirname "$file")"
 "$build/bin/mkdatafile" --version "$version" "$file" >/dev/null
 {

@@ -8,8 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 n=$2 file=$3 to=${4:-2026-12-31}
 [ -e "$file" ] && { echo "$file exists" >&2; exit 1; }
-key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-  "$here/../src/logic/settings.cpp" | head -n 1)
+key=$("$build/bin/mkdatafile" --print-key --ini "$build/bin/lumora.INI")  # as the build keyed it
 mkdir -p "$(dirname "$file")"
 cp "$build/bin/data/car.cld" "$file"
 {

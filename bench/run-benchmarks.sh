@@ -7,7 +7,9 @@
 #   LUMORA_BENCH_DATA  data file (default <build>/bench-data/car.cld); generated
 #                      with gensample when missing
 #   LUMORA_DB_KEY      key of a data file made with another key; by default the
-#                      program's default key, read from its source. Never printed.
+#                      key the program uses (bench/datakey.sh). Never printed.
+#   LUMORA_INI         a settings file whose key the generated file gets and the
+#                      shell uses
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,17 +25,13 @@ for tool in gensample bench_engine bench_register; do
 done
 command -v sqlcipher >/dev/null || { echo "run-benchmarks: sqlcipher shell not found" >&2; exit 2; }
 
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$root/src/logic/settings.cpp")
-fi
+. "$root/bench/datakey.sh"
+key=$(datakey "$build")
 [[ -n $key ]] || { echo "run-benchmarks: cannot find the default key" >&2; exit 2; }
 
 if [[ ! -f $data ]]; then
   mkdir -p "$(dirname "$data")"
-  "$bin/gensample" --vehicles 500 --rows 100000 --seed 1 "$data"
+  "$bin/gensample" --vehicles 500 --rows 100000 --seed 1 ${LUMORA_INI:+--ini "$LUMORA_INI"} "$data"
 fi
 
 vehicle_sql='select * from [车辆档案] order by [车牌号码];'

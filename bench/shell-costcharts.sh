@@ -7,12 +7,8 @@
 # plate and month over FROM..TO.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$here/../src/logic/settings.cpp" | head -n 1)
-fi
+. "$here/datakey.sh"
+key=$(datakey)
 file=$1 from=$2 to=$3
 sum() {  # table column [date column]
   local d=${3:-日期}

@@ -7,12 +7,8 @@
 # from the grouped sums of the eleven tables over FROM..TO.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$here/../src/logic/settings.cpp" | head -n 1)
-fi
+. "$here/datakey.sh"
+key=$(datakey)
 file=$1 from=$2 to=$3
 sum() {  # table column alias
   printf "left join (select [车牌号码] p, sum([%s]) s from [%s] where [日期]>='%s' and [日期]<=date('%s') group by [车牌号码]) %s on %s.p=v.[车牌号码]\n" \

@@ -7,12 +7,8 @@
 # TABLE=维修费用 (or another cost table) reads that table instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$here/../src/logic/settings.cpp" | head -n 1)
-fi
+. "$here/datakey.sh"
+key=$(datakey)
 file=$1 from=$2 to=$3
 table=${TABLE:-燃料费用}
 select="select * from [$table] where [日期]>='$from' and [日期]<=date('$to') order by [日期];"

@@ -14,12 +14,8 @@
 # again; lookup: the dispatch by slip and the check for a return of it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$here/../src/logic/settings.cpp" | head -n 1)
-fi
+. "$here/datakey.sh"
+key=$(datakey)
 file=$1 today=$2 what=$3 arg=${4:-} arg2=${5:-}
 from="${today:0:8}01"
 month="select * from [出车登记] where [出车时间]>='$from' and [出车时间]<='$today 23:59:59' order by [出车时间];"

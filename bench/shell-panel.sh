@@ -7,12 +7,8 @@
 # its warnings dated TODAY..TODAY+N (default 3).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$here/../src/logic/settings.cpp" | head -n 1)
-fi
+. "$here/datakey.sh"
+key=$(datakey)
 file=$1 today=$2 from=$3 plate=${4//\'/\'\'} n=${5:-3}
 {
   printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\nPRAGMA cache_size=-65536;\n" \

@@ -6,12 +6,8 @@
 # warnings dated TODAY..TODAY+N (of PLATE alone with --vehicle).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -n ${LUMORA_DB_KEY:-} ]]; then
-  key=$LUMORA_DB_KEY
-else
-  key=$(sed -n '/Settings::defaultDatabaseKey() {/,/^}/ s/.*QStringLiteral("\([^"]*\)").*/\1/p' \
-    "$here/../src/logic/settings.cpp" | head -n 1)
-fi
+. "$here/datakey.sh"
+key=$(datakey)
 file=$1 today=$2 n=$3
 # GNU date reaches year 9999 at most; a larger advance ends there.
 end=$(date -d "$today + $n days" +%F 2>/dev/null || echo 9999-12-31)

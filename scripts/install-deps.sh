@@ -16,6 +16,7 @@ packages=(
   xvfb xauth
   clang-format
   poppler-utils
+  dpkg-dev desktop-file-utils appstream librsvg2-bin
 )
 
 SUDO=""

@@ -1,10 +1,11 @@
 // Writes a new data file filled with sample records.
 //   gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd]
-//             [--version N] [--] path
+//             [--ini settings.INI] [--version N] [--] path
 // N vehicles and N drivers, M rows in each movement and cost table and in
 // 车辆预警, dates over the K months (default 24) up to today. The same
-// arguments give the same rows. The file is keyed with the default key,
-// which is never printed.
+// arguments give the same rows. The key and the initial password of 超级用户
+// come from the settings file when given, as the program reads them (else
+// their defaults); neither is printed.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,13 +26,14 @@ namespace {
 
 const char kUsage[] =
     "usage: gensample --vehicles N --rows M [--seed S] [--months K] [--today yyyy-MM-dd]\n"
-    "                 [--version N] [--] path/to/car.cld\n"
+    "                 [--ini settings.INI] [--version N] [--] path/to/car.cld\n"
     "Writes a new data file filled with sample records (never over a file).\n"
     "  --vehicles N  vehicles and drivers (at least 1)\n"
     "  --rows M      rows in each movement and cost table and in 车辆预警\n"
     "  --seed S      the seed of the generator (default 1)\n"
     "  --months K    months of dates up to today (default 24)\n"
     "  --today D     the last date (default: today)\n"
+    "  --ini file    the settings file with the key and the initial password\n"
     "  --version N   the schema version to write, from 1 to the program's\n"
     "                (default: the program's)\n"
     "  --help        this text\n";
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
   const QString vehicles = QStringLiteral("--vehicles"), rows = QStringLiteral("--rows"),
                 seed = QStringLiteral("--seed"), months = QStringLiteral("--months"),
                 today = QStringLiteral("--today");
-  ToolOptions options("gensample", kUsage, app.arguments().mid(1),
-                      {vehicles, rows, seed, months, today, QStringLiteral("--version")}, {});
+  ToolOptions options(
+      "gensample", kUsage, app.arguments().mid(1),
+      {vehicles, rows, seed, months, today, QStringLiteral("--ini"), QStringLiteral("--version")},
+      {});
   if (!options.ok()) return options.status();
   const int version = options.schemaVersion();
   if (version == 0) return options.status();
@@ -82,11 +86,11 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  const QString key = logic::Settings::defaultDatabaseKey();
+  const logic::Settings settings(options.value(QStringLiteral("--ini")));
+  const QString key = settings.databaseKey();
   logic::SampleSummary s;
   try {
-    logic::writeFreshDataFile(path, key, logic::Settings::defaultInitialSuperUserPassword(),
-                              version);
+    logic::writeFreshDataFile(path, key, settings.initialSuperUserPassword(), version);
     engine::Connection c;
     c.connect(path, key);
     s = logic::fillSampleData(c, o);

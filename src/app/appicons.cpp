@@ -1,5 +1,6 @@
 #include "app/appicons.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include "kit/svgpicture.h"
@@ -78,8 +79,11 @@ QIcon commandIcon(const QString& caption, const QSize& size) {
   return svgIcon(shownFile(caption), size);
 }
 
-QPixmap emblem(const QSize& size) {
-  return svgPicture(QStringLiteral(":/icons/lumora.svg"), size);
+QPixmap emblem(const QSize& size, qreal ratio) {
+  if (ratio <= 0) ratio = qGuiApp->devicePixelRatio();
+  QPixmap pm = svgPicture(QStringLiteral(":/icons/lumora.svg"), (QSizeF(size) * ratio).toSize());
+  pm.setDevicePixelRatio(ratio);
+  return pm;
 }
 
 }  // namespace icons

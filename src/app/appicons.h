@@ -20,7 +20,10 @@ QPixmap commandPicture(const QString& caption, const QSize& size);
 // The same as an icon, drawn when first shown.
 QIcon commandIcon(const QString& caption, const QSize& size);
 
-// The emblem of the about window and the login window: the program's icon.
-QPixmap emblem(const QSize& size);
+// The emblem of the about window and the login window: the program's icon,
+// size in logical pixels, drawn with ratio device pixels to each (0: the
+// application's, that of its densest screen), so that it stays sharp on a
+// high-resolution screen.
+QPixmap emblem(const QSize& size, qreal ratio = 0);
 
 }  // namespace icons

@@ -4,16 +4,11 @@
 #include <QLocale>
 #include <cmath>
 
+#include "engine/filter.h"
+
 namespace costs {
 
 namespace {
-
-QString plateKey(const QString& plate) {
-  QString k = plate;
-  for (QChar& ch : k)
-    if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
-  return k;
-}
 
 void add(VehicleTotals& to, const VehicleTotals& v) {
   to.add(v);
@@ -23,9 +18,8 @@ void add(VehicleTotals& to, const VehicleTotals& v) {
 
 VehicleTotals combined(const std::vector<VehicleTotals>& vehicles, const QString& plate) {
   VehicleTotals out{plate, {}, 0, 0};
-  const QString key = plateKey(plate);
   for (const VehicleTotals& v : vehicles)
-    if (plate.isEmpty() || plateKey(v.plate) == key) add(out, v);
+    if (plate.isEmpty() || engine::equalsText(v.plate, plate)) add(out, v);
   return out;
 }
 

@@ -7,18 +7,11 @@
 #include "costs/costkinds.h"
 #include "engine/connection.h"
 #include "engine/error.h"
+#include "engine/filter.h"
 
 namespace costs {
 
 namespace {
-
-// Plates as the program compares them: Latin letters without case.
-QString plateKey(const QString& plate) {
-  QString k = plate;
-  for (QChar& ch : k)
-    if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
-  return k;
-}
 
 // The vehicles of the archive with zeros, one per plate as plates compare
 // (the first of a plate held twice), in table order; byKey finds them.
@@ -27,7 +20,7 @@ std::vector<VehicleTotals> archiveVehicles(engine::Connection& c, QHash<QString,
   const engine::ResultSet plates = c.select(QStringLiteral("select [车牌号码] from [车辆档案]"));
   for (int r = 0; r < plates.rowCount(); ++r) {
     const QString plate = plates.at(r, 0).toString();
-    const QString key = plateKey(plate);
+    const QString key = engine::textKey(plate);
     if (byKey.contains(key)) continue;
     byKey.insert(key, out.size());
     out.push_back({plate, {}, 0, 0});
@@ -132,8 +125,8 @@ struct SummedColumn {
       if (rs.at(r, 3).toLongLong() != 0 ||
           (sum.typeId() == QMetaType::Double && !(std::fabs(sum.toDouble()) < 9.2e18)))
         tooLarge(table, plate, column);
-      addUnits(out[size_t(rs.at(r, 1).toLongLong())][plateKey(plate)], rs.at(r, 2).toLongLong(),
-               table, plate, column);
+      addUnits(out[size_t(rs.at(r, 1).toLongLong())][engine::textKey(plate)],
+               rs.at(r, 2).toLongLong(), table, plate, column);
     }
     return out;
   }
@@ -203,8 +196,8 @@ std::vector<VehicleTotals> costTotals(engine::Connection& c, const QDate& from, 
   const auto distance = sumsByPlate(c, QStringLiteral("公里数登记"), QStringLiteral("登记日期"),
                                     QStringLiteral("本月里程"), 0, from, to);
   for (auto& v : out) {
-    v.fuelMicrolitres = fuel.value(plateKey(v.plate));
-    v.mileage = distance.value(plateKey(v.plate));
+    v.fuelMicrolitres = fuel.value(engine::textKey(v.plate));
+    v.mileage = distance.value(engine::textKey(v.plate));
   }
   std::sort(out.begin(), out.end(),
             [](const VehicleTotals& a, const VehicleTotals& b) { return a.plate < b.plate; });
@@ -214,7 +207,7 @@ std::vector<VehicleTotals> costTotals(engine::Connection& c, const QDate& from, 
 VehicleTotals vehicleTotals(engine::Connection& c, const QString& plate, const QDate& from,
                             const QDate& to) {
   for (const VehicleTotals& v : costTotals(c, from, to))
-    if (plateKey(v.plate) == plateKey(plate)) return v;
+    if (engine::equalsText(v.plate, plate)) return v;
   return {plate, {}, 0, 0};
 }
 
@@ -236,7 +229,7 @@ std::vector<MonthTotals> costTotalsByMonth(engine::Connection& c, const QDate& f
   std::sort(archive.begin(), archive.end(),
             [](const VehicleTotals& a, const VehicleTotals& b) { return a.plate < b.plate; });
   byKey.clear();
-  for (size_t i = 0; i < archive.size(); ++i) byKey.insert(plateKey(archive[i].plate), i);
+  for (size_t i = 0; i < archive.size(); ++i) byKey.insert(engine::textKey(archive[i].plate), i);
   for (MonthTotals& m : months) m.vehicles = archive;
   auto spread = [&](const std::vector<QHash<QString, qint64>>& sums, auto field) {
     for (size_t m = 0; m < months.size(); ++m)

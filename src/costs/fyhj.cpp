@@ -15,7 +15,7 @@
 #include "kit/entryform.h"
 #include "kit/export.h"
 #include "kit/guard.h"
-#include "kit/registericons.h"
+#include "kit/listwindow.h"
 #include "kit/tovikDM.h"
 #include "kit/ysgc.h"
 #include "platform/services.h"

@@ -47,6 +47,7 @@
 #include "kit/export.h"
 #include "kit/guard.h"
 #include "kit/listreport.h"
+#include "kit/listwindow.h"
 #include "kit/registericons.h"
 #include "kit/tovikDM.h"
 #include "kit/ysgc.h"

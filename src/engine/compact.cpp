@@ -5,6 +5,7 @@
 
 #include "engine/connection.h"
 #include "engine/error.h"
+#include "engine/snapshot.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ void compactInto(const QString& src, const QString& dst, const QString& key) {
       throw EngineError(QStringLiteral("压缩后的数据文件与原文件不一致"));
   } catch (...) {
     QFile::remove(dst);
+    for (const QString& j : journalsOf(dst)) QFile::remove(j);
     throw;
   }
 }

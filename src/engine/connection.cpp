@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "engine/paramcolumns.h"
 #include "engine/statement.h"
+#include "engine/statementcache.h"
 
 namespace engine {
 
@@ -17,9 +18,10 @@ Value ResultSet::value(int row, const QString& column) const {
   return at(row, c);
 }
 
-Connection::Connection() = default;
+Connection::Connection() : statements_(std::make_unique<detail::StatementCache>()) {}
 
 Connection::~Connection() {
+  statements_->clear();
   if (db_) sqlite3_close_v2(db_);
 }
 
@@ -84,7 +86,9 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
   }
   sqlite3_extended_result_codes(db, 1);
   detail::registerFunctions(db);
+  statements_->watch(db);
   db_ = db;
+  schemaChanged();
 }
 
 void Connection::connect(const QString& path, const QString& key) {
@@ -98,12 +102,11 @@ void Connection::connect(const QString& path, const QString& key) {
 void Connection::disconnect() {
   if (!db_) return;
   emit aboutToDisconnect();
+  dropStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   txDepth_ = 0;
   afterCommit_.clear();
-  columnTypes_.clear();
-  dateParams_.clear();
 }
 
 ColumnType Connection::declaredType(const QString& table, const QString& column) {
@@ -180,7 +183,9 @@ ResultSet Connection::selectWithRowIds(const QString& sql, const Params& params)
 }
 
 ResultSet Connection::describe(const QString& sql, bool rowidFirst) {
-  Statement st(*this, sql);
+  // Prepared anew: a kept statement knows its columns only once stepped
+  // after a change of the schema by another connection.
+  Statement st(*this, sql, Statement::Uncached{});
   return st.columns(rowidFirst);
 }
 
@@ -205,7 +210,11 @@ void Connection::transaction(const std::function<void()>& fn) {
     --txDepth_;
     if (outer) {
       afterCommit_.clear();
-      if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (db_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A rollback also takes back what the transaction did to the schema.
+        checkSchema();
+      }
     }
     throw;
   }
@@ -217,8 +226,10 @@ void Connection::transaction(const std::function<void()>& fn) {
     afterCommit_.clear();
     // A commit that fails must not leave the transaction open: later
     // statements would join it and be lost with it.
-    if (db_ && !sqlite3_get_autocommit(db_))
+    if (db_ && !sqlite3_get_autocommit(db_)) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      checkSchema();
+    }
     throw;
   }
   const auto actions = std::move(afterCommit_);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/value.h"
@@ -14,6 +15,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+namespace detail {
+struct StatementInfo;
+class StatementCache;
+}  // namespace detail
 
 // The rows of one select, as read from the engine.
 struct ResultSet {
@@ -78,6 +84,10 @@ class Connection : public QObject {
 
   sqlite3* handle() const { return db_; }
 
+  // How many statements the connection has prepared since it was made: a
+  // statement run again from its kept text is not prepared again.
+  quint64 statementsPrepared() const { return prepared_; }
+
  signals:
   // Emitted before the connection closes; datasets close themselves.
   void aboutToDisconnect();
@@ -99,6 +109,23 @@ class Connection : public QObject {
   QHash<QString, QHash<QString, ColumnType>> columnTypes_;
   QHash<QString, QHash<QString, bool>> dateParams_;
   std::vector<std::function<void()>> afterCommit_;
+
+  // The prepared statements kept by text (statementcache.cpp). A change of
+  // the schema or of the handle moves generation_ on: statements in use
+  // then are finalised when given back.
+  sqlite3_stmt* acquire(const QString& sql, std::shared_ptr<detail::StatementInfo>* info,
+                        quint64* generation);
+  sqlite3_stmt* prepareNew(const QString& sql);
+  std::shared_ptr<detail::StatementInfo> statementInfo(const QString& sql, sqlite3_stmt* st);
+  void release(const QString& sql, sqlite3_stmt* st, std::shared_ptr<detail::StatementInfo> info,
+               quint64 generation);
+  void schemaChanged();
+  void checkSchema();  // schemaChanged when the file's schema is not the one last seen
+  void dropStatements();
+  std::unique_ptr<detail::StatementCache> statements_;
+  quint64 generation_ = 0;
+  qint64 schemaVersion_ = -1;
+  quint64 prepared_ = 0;
 };
 
 // Applies the key and the cipher settings that every open must use.

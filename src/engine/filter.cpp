@@ -53,16 +53,26 @@ bool containsText(const Value& v, ColumnType type, const QString& text) {
   return displayText(v, type).contains(text, Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The one letter fold of text equality: A-Z to a-z.
+char16_t foldLatin(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+}  // namespace
+
 bool equalsText(const QString& a, const QString& b) {
   if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x == y) continue;
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x != y || x < u'a' || x > u'z') return false;
-  }
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (foldLatin(a[i].unicode()) != foldLatin(b[i].unicode())) return false;
   return true;
+}
+
+QString textKey(const QString& text) {
+  QString k = text;
+  for (QChar& ch : k) ch = QChar(foldLatin(ch.unicode()));
+  return k;
 }
 
 namespace {

@@ -66,7 +66,12 @@ struct Filter::Bound {
 
 // The text match of Op::Contains on one stored value.
 bool containsText(const Value& v, ColumnType type, const QString& text);
-// Text equality of Op::Eq: the ASCII letters compare without case.
+// Text equality of Op::Eq and wherever the program matches a plate or a
+// name: whole values, the Latin letters A-Z without case, every other
+// character as it is.
 bool equalsText(const QString& a, const QString& b);
+// The key of a text under that equality: equalsText(a, b) exactly when
+// textKey(a) == textKey(b) (for hashing and grouping).
+QString textKey(const QString& text);
 
 }  // namespace engine

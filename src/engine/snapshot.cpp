@@ -114,39 +114,113 @@ FileSummary inspectFile(const QString& path, const QString& key, bool integrityC
   }
 }
 
+QStringList journalsOf(const QString& file) {
+  return {file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+          file + QStringLiteral("-shm")};
+}
+
+namespace {
+
+void removeWithJournals(const QString& file) {
+  QFile::remove(file);
+  for (const QString& j : journalsOf(file)) QFile::remove(j);
+}
+
+sqlite3* openKeyed(const QString& path, int flags, const QString& key) {
+  sqlite3* db = nullptr;
+  const QByteArray p = QFile::encodeName(path);
+  const int rc = sqlite3_open_v2(p.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  try {
+    if (rc != SQLITE_OK) fail(db, rc);
+    applyKey(db, key);
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  return db;
+}
+
+// Copies every page of src into the new file dst, keyed alike.
+void copyPages(sqlite3* src, const QString& dst, const QString& key) {
+  sqlite3* out = openKeyed(dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, key);
+  try {
+    sqlite3_backup* b = sqlite3_backup_init(out, "main", src, "main");
+    if (!b) fail(out, sqlite3_errcode(out));
+    const int rc = sqlite3_backup_step(b, -1);
+    const int finished = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail(out, rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    if (finished != SQLITE_OK) fail(out, finished);
+  } catch (...) {
+    sqlite3_close_v2(out);
+    throw;
+  }
+  const int rc = sqlite3_close(out);
+  if (rc != SQLITE_OK) fail(nullptr, rc);
+}
+
+bool inWalMode(sqlite3* db) {
+  return rows(db, QStringLiteral("PRAGMA journal_mode")).value(0).value(0) == QLatin1String("wal");
+}
+
+// The pages carry their source's journal mode in the header: the copy of
+// a file in WAL mode is switched back to the rollback journal, which
+// writes its log into it and removes the log.
+void toRollbackJournal(const QString& file, const QString& key) {
+  sqlite3* db = openKeyed(file, SQLITE_OPEN_READWRITE, key);
+  try {
+    const QString mode = rows(db, QStringLiteral("PRAGMA journal_mode = DELETE")).value(0).value(0);
+    if (mode != QLatin1String("delete"))
+      throw EngineError(QStringLiteral("不能设置复制件的日志方式：%1").arg(mode));
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  const int rc = sqlite3_close(db);
+  if (rc != SQLITE_OK) fail(nullptr, rc);
+}
+
+}  // namespace
+
 FileSummary snapshotInto(Connection& live, const QString& dst, const QString& key) {
   sqlite3* src = live.handle();
   if (!src) throw EngineError(QStringLiteral("数据库未连接"));
   if (!sqlite3_get_autocommit(src)) throw EngineError(QStringLiteral("数据库正在写入，不能备份"));
   if (QFileInfo::exists(dst)) throw EngineError(QStringLiteral("文件已存在：%1").arg(dst));
-  sqlite3* out = nullptr;
   try {
     // One read transaction: the summary and every copied page are of one
     // commit, whatever other connections write meanwhile.
     exec(src, "BEGIN");
     FileSummary s = summarizeHandle(src);
-    const QByteArray p = QFile::encodeName(dst);
-    int rc =
-        sqlite3_open_v2(p.constData(), &out,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) fail(out, rc);
-    applyKey(out, key);
-    sqlite3_backup* b = sqlite3_backup_init(out, "main", src, "main");
-    if (!b) fail(out, sqlite3_errcode(out));
-    rc = sqlite3_backup_step(b, -1);
-    const int finished = sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) fail(out, rc == SQLITE_OK ? SQLITE_ERROR : rc);
-    if (finished != SQLITE_OK) fail(out, finished);
-    rc = sqlite3_close(out);
-    out = nullptr;
-    if (rc != SQLITE_OK) fail(nullptr, rc);
+    const bool wal = inWalMode(src);
+    copyPages(src, dst, key);
     exec(src, "COMMIT");
+    if (wal) toRollbackJournal(dst, key);
     return s;
   } catch (...) {
-    if (out) sqlite3_close_v2(out);
     if (!sqlite3_get_autocommit(src)) sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
-    QFile::remove(dst);
-    QFile::remove(dst + QStringLiteral("-journal"));
+    removeWithJournals(dst);
+    throw;
+  }
+}
+
+void copyFileInto(const QString& src, const QString& dst, const QString& key) {
+  if (!QFileInfo(src).isFile()) throw EngineError(QStringLiteral("文件不存在：%1").arg(src));
+  if (QFileInfo::exists(dst)) throw EngineError(QStringLiteral("文件已存在：%1").arg(dst));
+  sqlite3* in = nullptr;
+  try {
+    in = openKeyed(src, SQLITE_OPEN_READONLY, key);
+    exec(in, "BEGIN");
+    // A wrong key shows at the first read.
+    exec(in, "select count(*) from sqlite_master");
+    const bool wal = inWalMode(in);
+    copyPages(in, dst, key);
+    exec(in, "COMMIT");
+    sqlite3_close_v2(in);
+    in = nullptr;
+    if (wal) toRollbackJournal(dst, key);
+  } catch (...) {
+    if (in) sqlite3_close_v2(in);
+    removeWithJournals(dst);
     throw;
   }
 }

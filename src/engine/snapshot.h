@@ -42,6 +42,17 @@ FileSummary inspectFile(const QString& path, const QString& key, bool integrityC
 // the connection, so that the copy is one commit of the file. Returns the
 // summary of what was copied, read in the same transaction. Throws
 // EngineError; dst is then removed. dst must not exist.
+// The copies of this and of copyFileInto are in the rollback-journal mode
+// the program works in, whatever the source's mode, and leave no log or
+// journal beside them.
 FileSummary snapshotInto(Connection& live, const QString& dst, const QString& key);
+
+// Copies the closed file src, opened read-only with the key (its
+// write-ahead log, when it has one, is read with it), into the new file
+// dst in the same way. Throws EngineError; dst is then removed.
+void copyFileInto(const QString& src, const QString& dst, const QString& key);
+
+// The names beside a file that the engine writes while it works on it.
+QStringList journalsOf(const QString& file);
 
 }  // namespace engine

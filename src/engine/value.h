@@ -10,7 +10,7 @@
 namespace engine {
 
 // A field value: null (invalid QVariant), qint64, double, QString, QDate,
-// QDateTime or bool.
+// QDateTime or bool; a QByteArray binds as bytes (a blob).
 using Value = QVariant;
 
 // Named statement parameters, ":name" in the statement text; names are

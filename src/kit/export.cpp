@@ -15,14 +15,9 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)");
+using Kind = ExportCell::Kind;
 
-// A text is told by its value: a money, number or date column of an older,
-// restored or imported file may hold one too.
-bool isTextValue(const engine::Value& v, engine::ColumnType type) {
-  if (v.isNull() || !v.isValid()) return false;
-  return type == engine::ColumnType::Text || v.typeId() == QMetaType::QString;
-}
+const QString kFilter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)");
 
 // Texts that a spreadsheet program would take for a formula.
 bool looksLikeFormula(const QString& s) {
@@ -59,6 +54,8 @@ class Workbook {
     // A workbook not closed on purpose is still released (and written).
     if (book_) workbook_close(book_);
   }
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
   lxw_workbook* get() const { return book_; }
   lxw_error close() {
     const lxw_error e = workbook_close(book_);
@@ -90,14 +87,181 @@ int columnPixels(double characters) {
   return int(characters * 7 + 5);
 }
 
+// The formats of one workbook's cells.
+struct Formats {
+  explicit Formats(lxw_workbook* book)
+      : bold(workbook_add_format(book)),
+        money(workbook_add_format(book)),
+        date(workbook_add_format(book)),
+        dateTime(workbook_add_format(book)),
+        wrapped(workbook_add_format(book)) {
+    format_set_bold(bold);
+    format_set_num_format(money, "0.00");
+    format_set_num_format(date, "yyyy-mm-dd");
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+    // Texts of several lines show all their lines, from the top of the cell.
+    format_set_text_wrap(wrapped);
+    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
+  }
+  lxw_format* bold;
+  lxw_format* money;
+  lxw_format* date;
+  lxw_format* dateTime;
+  lxw_format* wrapped;
+};
+
+// Writes the sheet's cells; the first failure is kept.
+class SheetWriter {
+ public:
+  SheetWriter(lxw_worksheet* sheet, const Formats& formats) : sheet_(sheet), formats_(formats) {}
+  lxw_error failed() const { return failed_; }
+  void check(lxw_error e) {
+    if (e != LXW_NO_ERROR && failed_ == LXW_NO_ERROR) failed_ = e;
+  }
+  void text(lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format = nullptr) {
+    check(worksheet_write_string(sheet_, row, col, text.toUtf8().constData(),
+                                 format              ? format
+                                 : isMultiLine(text) ? formats_.wrapped
+                                                     : nullptr));
+  }
+  void cell(lxw_row_t row, lxw_col_t col, const ExportCell& c) {
+    switch (c.kind) {
+      case Kind::Empty:
+        return;
+      case Kind::Text:
+        text(row, col, c.value.toString());
+        return;
+      case Kind::Number:
+      case Kind::Money:
+        check(worksheet_write_number(sheet_, row, col, c.value.toDouble(),
+                                     c.kind == Kind::Money ? formats_.money : nullptr));
+        return;
+      case Kind::Date:
+      case Kind::DateTime: {
+        const QDateTime dt = c.value.toDateTime();
+        if (dt.date().year() < 1900) {
+          text(row, col, c.shown);
+        } else {
+          lxw_datetime x = toLxw(dt);
+          check(worksheet_write_datetime(sheet_, row, col, &x,
+                                         c.kind == Kind::Date ? formats_.date : formats_.dateTime));
+        }
+        return;
+      }
+      case Kind::Boolean:
+        check(worksheet_write_boolean(sheet_, row, col, c.value.toBool() ? 1 : 0, nullptr));
+        return;
+    }
+  }
+
+ private:
+  lxw_worksheet* sheet_;
+  const Formats& formats_;
+  lxw_error failed_ = LXW_NO_ERROR;
+};
+
+// Columns as wide as in the grid; fitted to their texts where the grid gave
+// no width. Returns the sheet's width in pixels.
+int setColumnWidths(SheetWriter& w, lxw_worksheet* sheet, const QVector<int>& widths,
+                    const std::vector<double>& fitted) {
+  int totalPixels = 0;
+  for (size_t c = 0; c < fitted.size(); ++c) {
+    const lxw_col_t col = lxw_col_t(c);
+    const int given = qsizetype(c) < widths.size() ? widths[qsizetype(c)] : 0;
+    if (given > 0) {
+      w.check(worksheet_set_column_pixels(sheet, col, col, uint32_t(given), nullptr));
+      totalPixels += given;
+    } else {
+      w.check(worksheet_set_column(sheet, col, col, fitted[c] + 2, nullptr));
+      totalPixels += columnPixels(fitted[c] + 2);
+    }
+  }
+  return totalPixels;
+}
+
+// A writer's failure: the reason into error; false.
+bool failWith(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// A dataset's visible rows, the chosen columns.
+class DatasetRows : public ExportSource {
+ public:
+  DatasetRows(const engine::Dataset& ds, const QVector<int>& columns, const QVector<int>& widths)
+      : ds_(ds), columns_(columns), widths_(widths) {}
+  QString sheetName() const override { return ds_.baseTable(); }
+  QStringList titles() const override {
+    QStringList t;
+    for (const int f : columns_) t << ds_.fieldName(f);
+    return t;
+  }
+  QVector<int> widths() const override { return widths_; }
+  int rowCount() const override { return ds_.recordCount(); }
+  ExportCell cell(int row, int column) const override {
+    const int f = columns_[column];
+    const engine::Value& v = ds_.value(row, f);
+    if (v.isNull() || !v.isValid()) return {};
+    const engine::ColumnType type = ds_.fieldType(f);
+    const QString shown = ds_.displayText(row, f);
+    if (type == engine::ColumnType::Text || v.typeId() == QMetaType::QString)
+      return {Kind::Text, v.toString(), shown};
+    switch (v.typeId()) {
+      case QMetaType::QDate:
+        return {Kind::Date, QDateTime(v.toDate(), QTime(0, 0)), shown};
+      case QMetaType::QDateTime:
+        return {Kind::DateTime, v.toDateTime(), shown};
+      case QMetaType::Bool:
+        return {Kind::Boolean, v.toBool(), shown};
+      case QMetaType::LongLong:
+      case QMetaType::Int:
+      case QMetaType::Double:
+        return {type == engine::ColumnType::Money ? Kind::Money : Kind::Number, v.toDouble(),
+                shown};
+      default:
+        return {Kind::Text, shown, shown};
+    }
+  }
+
+ private:
+  const engine::Dataset& ds_;
+  const QVector<int>& columns_;
+  const QVector<int>& widths_;
+};
+
+// A computed table's rows.
+class TableRows : public ExportSource {
+ public:
+  explicit TableRows(const ExportTable& t) : t_(t) {}
+  QString sheetName() const override { return t_.name; }
+  QStringList titles() const override { return t_.titles; }
+  QVector<int> widths() const override { return t_.widths; }
+  int rowCount() const override { return int(t_.rows.size()); }
+  ExportCell cell(int row, int column) const override {
+    const QVector<QVariant>& cells = t_.rows[row];
+    const QVariant v = column < cells.size() ? cells[column] : QVariant();
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.typeId()) {
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::UInt:
+      case QMetaType::ULongLong:
+        return {Kind::Number, v.toDouble(), v.toString()};
+      case QMetaType::Double:
+        return {Kind::Money, v.toDouble(), QString::number(v.toDouble(), 'f', 2)};
+      default:
+        return {Kind::Text, v.toString(), v.toString()};
+    }
+  }
+
+ private:
+  const ExportTable& t_;
+};
+
 }  // namespace
 
-bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVector<int>& widths,
-               const QString& fileName, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+bool writeXlsx(const ExportSource& rows, const QString& fileName, QString* error) {
+  const auto fail = [error](const QString& why) { return failWith(error, why); };
   // The workbook is written beside the target and put in its place only
   // when complete.
   platform::UserFile out(fileName);
@@ -109,107 +273,46 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVe
   {
     Workbook book(out.writtenName());
     if (!book.get()) return fail(QStringLiteral("无法创建工作簿"));
-    const QByteArray sheetName = ds.baseTable().toUtf8();
+    const QByteArray sheetName = rows.sheetName().toUtf8();
     const bool validName =
         !sheetName.isEmpty() &&
         workbook_validate_sheet_name(book.get(), sheetName.constData()) == LXW_NO_ERROR;
     lxw_worksheet* sheet =
         workbook_add_worksheet(book.get(), validName ? sheetName.constData() : nullptr);
-    lxw_format* bold = workbook_add_format(book.get());
-    format_set_bold(bold);
-    lxw_format* money = workbook_add_format(book.get());
-    format_set_num_format(money, "0.00");
-    lxw_format* date = workbook_add_format(book.get());
-    format_set_num_format(date, "yyyy-mm-dd");
-    lxw_format* dateTime = workbook_add_format(book.get());
-    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
-    // Texts of several lines show all their lines, from the top of the cell.
-    lxw_format* wrapped = workbook_add_format(book.get());
-    format_set_text_wrap(wrapped);
-    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
+    const Formats formats(book.get());
+    SheetWriter w(sheet, formats);
 
-    auto check = [&failed](lxw_error e) {
-      if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e;
-    };
-    auto writeText = [&](lxw_row_t row, lxw_col_t col, const QString& text) {
-      check(worksheet_write_string(sheet, row, col, text.toUtf8().constData(),
-                                   isMultiLine(text) ? wrapped : nullptr));
-    };
-    std::vector<double> fitted(size_t(columns.size()), 8);
-    for (int c = 0; c < columns.size(); ++c) {
-      const QString title = ds.fieldName(columns[c]);
-      fitted[size_t(c)] = std::max(fitted[size_t(c)], textWidth(title));
-      check(worksheet_write_string(sheet, 0, lxw_col_t(c), title.toUtf8().constData(), bold));
+    const QStringList titles = rows.titles();
+    const int columns = int(titles.size());
+    std::vector<double> fitted(size_t(columns), 8);
+    for (int c = 0; c < columns; ++c) {
+      fitted[size_t(c)] = std::max(fitted[size_t(c)], textWidth(titles[c]));
+      w.text(0, lxw_col_t(c), titles[c], formats.bold);
     }
-    const int rows = ds.recordCount();
-    for (int r = 0; r < rows; ++r) {
-      const lxw_row_t row = lxw_row_t(r + 1);
-      for (int c = 0; c < columns.size(); ++c) {
-        const lxw_col_t col = lxw_col_t(c);
-        const int f = columns[c];
-        const engine::Value& v = ds.value(r, f);
-        if (v.isNull() || !v.isValid()) continue;
-        const engine::ColumnType type = ds.fieldType(f);
-        const QString shown = ds.displayText(r, f);
-        fitted[size_t(c)] = std::max(fitted[size_t(c)], std::min(60.0, textWidth(shown)));
-        if (isTextValue(v, type)) {
-          writeText(row, col, v.toString());
-          continue;
-        }
-        switch (v.typeId()) {
-          case QMetaType::QDate:
-          case QMetaType::QDateTime: {
-            const bool dateOnly = v.typeId() == QMetaType::QDate;
-            const QDateTime dt = dateOnly ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-            if (dt.date().year() < 1900) {
-              writeText(row, col, shown);
-            } else {
-              lxw_datetime x = toLxw(dt);
-              check(worksheet_write_datetime(sheet, row, col, &x, dateOnly ? date : dateTime));
-            }
-            break;
-          }
-          case QMetaType::Bool:
-            check(worksheet_write_boolean(sheet, row, col, v.toBool() ? 1 : 0, nullptr));
-            break;
-          case QMetaType::LongLong:
-          case QMetaType::Int:
-          case QMetaType::Double:
-            check(worksheet_write_number(sheet, row, col, v.toDouble(),
-                                         type == engine::ColumnType::Money ? money : nullptr));
-            break;
-          default:
-            writeText(row, col, shown);
-        }
+    const int count = rows.rowCount();
+    for (int r = 0; r < count; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const ExportCell cell = rows.cell(r, c);
+        if (cell.kind == Kind::Empty) continue;
+        fitted[size_t(c)] = std::max(fitted[size_t(c)], std::min(60.0, textWidth(cell.shown)));
+        w.cell(lxw_row_t(r + 1), lxw_col_t(c), cell);
       }
     }
-    // Columns as wide as in the grid; fitted to their texts where the grid
-    // gave no width.
-    int totalPixels = 0;
-    for (int c = 0; c < columns.size(); ++c) {
-      const lxw_col_t col = lxw_col_t(c);
-      const int given = c < widths.size() ? widths[c] : 0;
-      if (given > 0) {
-        check(worksheet_set_column_pixels(sheet, col, col, uint32_t(given), nullptr));
-        totalPixels += given;
-      } else {
-        check(worksheet_set_column(sheet, col, col, fitted[size_t(c)] + 2, nullptr));
-        totalPixels += columnPixels(fitted[size_t(c)] + 2);
-      }
-    }
-    if (!columns.isEmpty()) {
+    const int totalPixels = setColumnWidths(w, sheet, rows.widths(), fitted);
+    if (columns > 0) {
       // On screen: the title row stays in view and filters every column.
       worksheet_freeze_panes(sheet, 1, 0);
-      check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(rows), lxw_col_t(columns.size() - 1)));
+      w.check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(count), lxw_col_t(columns - 1)));
       // On paper: the title row on every page, all columns across one page.
-      check(worksheet_repeat_rows(sheet, 0, 0));
+      w.check(worksheet_repeat_rows(sheet, 0, 0));
     }
     worksheet_set_paper(sheet, 9);  // A4
-    if (columns.size() > kPortraitColumnLimit || totalPixels > kPortraitWidthLimit)
+    if (columns > kPortraitColumnLimit || totalPixels > kPortraitWidthLimit)
       worksheet_set_landscape(sheet);
     else
       worksheet_set_portrait(sheet);
     worksheet_fit_to_pages(sheet, 1, 0);
+    failed = w.failed();
     const lxw_error closed = book.close();
     if (failed == LXW_NO_ERROR) failed = closed;
   }
@@ -218,12 +321,8 @@ bool writeXlsx(const engine::Dataset& ds, const QVector<int>& columns, const QVe
   return true;
 }
 
-bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QString& fileName,
-              QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+bool writeCsv(const ExportSource& rows, const QString& fileName, QString* error) {
+  const auto fail = [error](const QString& why) { return failWith(error, why); };
   platform::UserFile csv(fileName);
   QString why;
   if (!csv.open(&why)) return fail(why);
@@ -234,15 +333,16 @@ bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QStr
     out += "\r\n";
   };
   QStringList fields;
-  for (const int f : columns) fields << csvField(ds.fieldName(f));
+  const QStringList titles = rows.titles();
+  for (const QString& title : titles) fields << csvField(title);
   line(fields);
-  const int rows = ds.recordCount();
-  for (int r = 0; r < rows; ++r) {
+  const int count = rows.rowCount();
+  for (int r = 0; r < count; ++r) {
     fields.clear();
-    for (const int f : columns) {
-      QString text = ds.displayText(r, f);
-      if (isTextValue(ds.value(r, f), ds.fieldType(f)) && looksLikeFormula(text))
-        text.prepend(QLatin1Char('\''));
+    for (int c = 0; c < titles.size(); ++c) {
+      const ExportCell cell = rows.cell(r, int(c));
+      QString text = cell.shown;
+      if (cell.kind == Kind::Text && looksLikeFormula(text)) text.prepend(QLatin1Char('\''));
       fields << csvField(text);
     }
     line(fields);
@@ -256,13 +356,10 @@ bool writeCsv(const engine::Dataset& ds, const QVector<int>& columns, const QStr
   return true;
 }
 
-bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns,
-                const QVector<int>& widths) {
-  if (!ds.isOpen()) return false;
-  const QString base = ds.baseTable().isEmpty() ? ds.name() : ds.baseTable();
+bool exportRows(QWidget* parent, const ExportSource& rows, const QString& fileBase) {
   QString chosenFilter;
   QString name = platform::services().files->saveFile(
-      parent, QStringLiteral("导出"), QDir::home().filePath(base + QStringLiteral(".xlsx")),
+      parent, QStringLiteral("导出"), QDir::home().filePath(fileBase + QStringLiteral(".xlsx")),
       kFilter, &chosenFilter);
   if (name.isEmpty()) return false;
   QString suffix = QFileInfo(name).suffix().toLower();
@@ -272,8 +369,8 @@ bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& 
     name += QLatin1Char('.') + suffix;
   }
   QString why;
-  const bool ok = suffix == QStringLiteral("csv") ? writeCsv(ds, columns, name, &why)
-                                                  : writeXlsx(ds, columns, widths, name, &why);
+  const bool ok =
+      suffix == QStringLiteral("csv") ? writeCsv(rows, name, &why) : writeXlsx(rows, name, &why);
   if (!ok) {
     platform::errorBox(
         parent, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));
@@ -281,6 +378,17 @@ bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& 
   }
   platform::warningBox(parent, QStringLiteral("导出完成！"));
   return true;
+}
+
+bool exportRows(QWidget* parent, const engine::Dataset& ds, const QVector<int>& columns,
+                const QVector<int>& widths) {
+  if (!ds.isOpen()) return false;
+  return exportRows(parent, DatasetRows(ds, columns, widths),
+                    ds.baseTable().isEmpty() ? ds.name() : ds.baseTable());
+}
+
+bool exportRows(QWidget* parent, const ExportTable& table) {
+  return exportRows(parent, TableRows(table), table.name);
 }
 
 bool exportGrid(QWidget* parent, const DataGrid& grid) {
@@ -293,172 +401,4 @@ bool exportGrid(QWidget* parent, const DataGrid& grid) {
       widths << grid.columnWidth(i);
     }
   return exportRows(parent, *ds, columns, widths);
-}
-
-namespace {
-
-// The file "导出" writes to, with its format's suffix; empty when the user
-// chose none.
-QString chosenExportFile(QWidget* parent, const QString& base, QString* suffix) {
-  QString chosenFilter;
-  QString name = platform::services().files->saveFile(
-      parent, QStringLiteral("导出"), QDir::home().filePath(base + QStringLiteral(".xlsx")),
-      kFilter, &chosenFilter);
-  if (name.isEmpty()) return name;
-  *suffix = QFileInfo(name).suffix().toLower();
-  if (*suffix != QStringLiteral("xlsx") && *suffix != QStringLiteral("csv")) {
-    *suffix = chosenFilter.contains(QStringLiteral("*.csv")) ? QStringLiteral("csv")
-                                                             : QStringLiteral("xlsx");
-    name += QLatin1Char('.') + *suffix;
-  }
-  return name;
-}
-
-bool isWhole(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-      return true;
-    default:
-      return false;
-  }
-}
-
-QString tableCellText(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return QString();
-  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'f', 2);
-  return v.toString();
-}
-
-}  // namespace
-
-bool writeXlsx(const ExportTable& t, const QString& fileName, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  platform::UserFile out(fileName);
-  QString why;
-  if (!out.open(&why)) return fail(why);
-  out.file().close();
-  lxw_error failed = LXW_NO_ERROR;
-  {
-    Workbook book(out.writtenName());
-    if (!book.get()) return fail(QStringLiteral("无法创建工作簿"));
-    const QByteArray sheetName = t.name.toUtf8();
-    const bool validName =
-        !sheetName.isEmpty() &&
-        workbook_validate_sheet_name(book.get(), sheetName.constData()) == LXW_NO_ERROR;
-    lxw_worksheet* sheet =
-        workbook_add_worksheet(book.get(), validName ? sheetName.constData() : nullptr);
-    lxw_format* bold = workbook_add_format(book.get());
-    format_set_bold(bold);
-    lxw_format* decimals = workbook_add_format(book.get());
-    format_set_num_format(decimals, "0.00");
-    auto check = [&failed](lxw_error e) {
-      if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e;
-    };
-    const int columns = int(t.titles.size());
-    std::vector<double> fitted(size_t(columns), 8);
-    for (int c = 0; c < columns; ++c) {
-      fitted[size_t(c)] = std::max(fitted[size_t(c)], textWidth(t.titles[c]));
-      check(worksheet_write_string(sheet, 0, lxw_col_t(c), t.titles[c].toUtf8().constData(), bold));
-    }
-    for (int r = 0; r < t.rows.size(); ++r) {
-      const lxw_row_t row = lxw_row_t(r + 1);
-      for (int c = 0; c < columns && c < t.rows[r].size(); ++c) {
-        const QVariant& v = t.rows[r][c];
-        if (v.isNull() || !v.isValid()) continue;
-        const lxw_col_t col = lxw_col_t(c);
-        fitted[size_t(c)] =
-            std::max(fitted[size_t(c)], std::min(60.0, textWidth(tableCellText(v))));
-        if (isWhole(v))
-          check(worksheet_write_number(sheet, row, col, v.toDouble(), nullptr));
-        else if (v.typeId() == QMetaType::Double)
-          check(worksheet_write_number(sheet, row, col, v.toDouble(), decimals));
-        else
-          check(
-              worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr));
-      }
-    }
-    int totalPixels = 0;
-    for (int c = 0; c < columns; ++c) {
-      const lxw_col_t col = lxw_col_t(c);
-      const int given = c < t.widths.size() ? t.widths[c] : 0;
-      if (given > 0) {
-        check(worksheet_set_column_pixels(sheet, col, col, uint32_t(given), nullptr));
-        totalPixels += given;
-      } else {
-        check(worksheet_set_column(sheet, col, col, fitted[size_t(c)] + 2, nullptr));
-        totalPixels += columnPixels(fitted[size_t(c)] + 2);
-      }
-    }
-    if (columns > 0) {
-      worksheet_freeze_panes(sheet, 1, 0);
-      check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(t.rows.size()), lxw_col_t(columns - 1)));
-      check(worksheet_repeat_rows(sheet, 0, 0));
-    }
-    worksheet_set_paper(sheet, 9);  // A4
-    if (columns > kPortraitColumnLimit || totalPixels > kPortraitWidthLimit)
-      worksheet_set_landscape(sheet);
-    else
-      worksheet_set_portrait(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
-    const lxw_error closed = book.close();
-    if (failed == LXW_NO_ERROR) failed = closed;
-  }
-  if (failed != LXW_NO_ERROR) return fail(lxwReason(failed));
-  if (!out.finish(&why)) return fail(why);
-  return true;
-}
-
-bool writeCsv(const ExportTable& t, const QString& fileName, QString* error) {
-  auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  platform::UserFile csv(fileName);
-  QString why;
-  if (!csv.open(&why)) return fail(why);
-  QByteArray out("\xEF\xBB\xBF");
-  auto line = [&out](const QStringList& fields) {
-    out += fields.join(QLatin1Char(',')).toUtf8();
-    out += "\r\n";
-  };
-  QStringList fields;
-  for (const QString& title : t.titles) fields << csvField(title);
-  line(fields);
-  for (const QVector<QVariant>& row : t.rows) {
-    fields.clear();
-    for (int c = 0; c < t.titles.size(); ++c) {
-      const QVariant v = c < row.size() ? row[c] : QVariant();
-      QString text = tableCellText(v);
-      if (v.typeId() == QMetaType::QString && looksLikeFormula(text))
-        text.prepend(QLatin1Char('\''));
-      fields << csvField(text);
-    }
-    line(fields);
-  }
-  QTemporaryFile& file = csv.file();
-  if (file.write(out) != out.size() || !file.flush()) return fail(file.errorString());
-  if (!csv.finish(&why)) return fail(why);
-  return true;
-}
-
-bool exportRows(QWidget* parent, const ExportTable& table) {
-  QString suffix;
-  const QString name = chosenExportFile(parent, table.name, &suffix);
-  if (name.isEmpty()) return false;
-  QString why;
-  const bool ok =
-      suffix == QStringLiteral("csv") ? writeCsv(table, name, &why) : writeXlsx(table, name, &why);
-  if (!ok) {
-    platform::errorBox(
-        parent, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));
-    return false;
-  }
-  platform::warningBox(parent, QStringLiteral("导出完成！"));
-  return true;
 }

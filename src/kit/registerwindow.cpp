@@ -17,6 +17,7 @@
 #include "kit/guard.h"
 #include "kit/links.h"
 #include "kit/listreport.h"
+#include "kit/listwindow.h"
 #include "kit/registericons.h"
 #include "platform/inputmethods.h"
 #include "platform/services.h"

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -151,23 +152,56 @@ DataFileLock::~DataFileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+std::function<void()>& lockHook() {
+  static std::function<void()> h;
+  return h;
+}
+
+}  // namespace
+
+void setLockHook(std::function<void()> hook) {
+  lockHook() = std::move(hook);
+}
+
 DataFileCheck DataFileLock::take() {
   if (fd_ >= 0) return {};
   const QByteArray path = QFile::encodeName(file_);
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ENOENT) return {DataFileProblem::Missing, QString()};
-    return {DataFileProblem::Other, qt_error_string(err)};
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
+  // A restore or a compaction renames its new file over the path with the
+  // lock already on that file; a lock taken on the file it replaced would
+  // let a second program in. Each round locks the file the path names at
+  // its open; the rounds end when that is still the path's file.
+  for (int round = 0; round < 100; ++round) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      if (err == ENOENT) return {DataFileProblem::Missing, QString()};
+      return {DataFileProblem::Other, qt_error_string(err)};
+    }
+    if (lockHook()) lockHook()();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(fd);
+      if (err == EWOULDBLOCK) return {DataFileProblem::InUse, QString()};
+      return {DataFileProblem::Other, qt_error_string(err)};
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return {DataFileProblem::Other, qt_error_string(err)};
+    }
+    const bool same = ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                      held.st_ino == named.st_ino;
+    if (same) {
+      fd_ = fd;
+      return {};
+    }
     ::close(fd);
-    if (err == EWOULDBLOCK) return {DataFileProblem::InUse, QString()};
-    return {DataFileProblem::Other, qt_error_string(err)};
   }
-  fd_ = fd;
-  return {};
+  return {DataFileProblem::Other, QStringLiteral("数据文件在加锁时一再被替换")};
 }
 
 }  // namespace logic

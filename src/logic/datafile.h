@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace engine {
 class Connection;
@@ -58,6 +59,9 @@ DataFileCheck checkOpenDataFile(engine::Connection& c);
 // the data file (a restore, a compaction) is to be locked before the
 // rename. The descriptor is closed last, after every connection to the
 // file: closing it drops the process's record locks on the file.
+// A file renamed over the path between the open and the flock leaves the
+// lock on a file that no longer carries the name: take() then locks the
+// file that does.
 class DataFileLock {
  public:
   explicit DataFileLock(const QString& dataFile);
@@ -74,5 +78,8 @@ class DataFileLock {
   QString file_;
   int fd_ = -1;
 };
+
+// Tests run hook in take(), between the open of the path and the flock.
+void setLockHook(std::function<void()> hook);
 
 }  // namespace logic

@@ -31,19 +31,91 @@ void step(const char* name) {
   if (hook()) hook()(name);
 }
 
-// A failure of a file operation, with the system's text.
+// A failure of a file operation, with the system's text and error number
+// (0 where the program found the fault itself).
 class FileError : public std::runtime_error {
  public:
-  explicit FileError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  explicit FileError(const QString& text, int err = 0)
+      : std::runtime_error(text.toStdString()), text_(text), err_(err) {}
   const QString& text() const { return text_; }
+  int err() const { return err_; }
 
  private:
   QString text_;
+  int err_;
 };
 
 [[noreturn]] void failErrno(const QString& what, const QString& path, int err) {
   throw FileError(
-      QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(path), qt_error_string(err)));
+      QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(path), qt_error_string(err)),
+      err);
+}
+
+// What kept a file from being written, as far as the user can act on it.
+enum class Cause { Unknown, Full, NotWritable, DiskError };
+
+Cause causeOf(const std::exception& e) {
+  if (auto* g = dynamic_cast<const engine::EngineError*>(&e)) {
+    // A failure inside an SQL function (sqlcipher_export) comes back as a
+    // plain error with the engine's text of the cause.
+    struct Known {
+      const char* text;
+      Cause cause;
+    };
+    static const Known known[] = {
+        {"database or disk is full", Cause::Full},
+        {"attempt to write a readonly database", Cause::NotWritable},
+        {"unable to open database file", Cause::NotWritable},
+        {"disk I/O error", Cause::DiskError},
+    };
+    if (g->kind() == engine::ErrorKind::Other)
+      for (const Known& k : known)
+        if (g->engineText() == QLatin1String(k.text)) return k.cause;
+    switch (g->kind()) {
+      case engine::ErrorKind::Full:
+        return Cause::Full;
+      case engine::ErrorKind::ReadOnly:
+      case engine::ErrorKind::CannotOpen:
+        return Cause::NotWritable;
+      case engine::ErrorKind::IoError:
+        return Cause::DiskError;
+      default:
+        return Cause::Unknown;
+    }
+  }
+  if (auto* f = dynamic_cast<const FileError*>(&e)) {
+    switch (f->err()) {
+      case ENOSPC:
+      case EDQUOT:
+      case EFBIG:
+        return Cause::Full;
+      case EROFS:
+      case EACCES:
+      case EPERM:
+        return Cause::NotWritable;
+      case EIO:
+        return Cause::DiskError;
+      default:
+        return Cause::Unknown;
+    }
+  }
+  return Cause::Unknown;
+}
+
+// The engine's or the system's own words for a failure, without what the
+// program put before them.
+QString ownTextOf(const std::exception& e) {
+  if (auto* g = dynamic_cast<const engine::EngineError*>(&e)) return g->engineText();
+  if (auto* f = dynamic_cast<const FileError*>(&e))
+    return f->err() ? qt_error_string(f->err()) : f->text();
+  return QString::fromUtf8(e.what());
+}
+
+// What happened, the file on a line of its own, then the engine's or the
+// system's words.
+QString aboutFile(const QString& what, const QString& file, const std::exception& e) {
+  return what + QLatin1Char('\n') + QDir::toNativeSeparators(file) + QLatin1Char('\n') +
+         ownTextOf(e);
 }
 
 void syncPath(const QString& path, bool folder) {
@@ -79,6 +151,19 @@ void removeLeftover(const QString& path) {
   if (fi.isDir() && !fi.isSymLink())
     throw FileError(QStringLiteral("%1 是一个文件夹").arg(QDir::toNativeSeparators(path)));
   if (fi.exists() || fi.isSymLink()) removeFile(path);
+}
+
+// A leftover the engine worked on, with its log and journals: a journal
+// left beside a name would be played into the next file of that name.
+void removeLeftoverWritten(const QString& path) {
+  for (const QString& j : engine::journalsOf(path)) removeLeftover(j);
+  removeLeftover(path);
+}
+
+// Removes what a failed command wrote under path; nothing is said.
+void discardWritten(const QString& path) {
+  QFile::remove(path);
+  for (const QString& j : engine::journalsOf(path)) QFile::remove(j);
 }
 
 void renameFile(const QString& from, const QString& to) {
@@ -180,19 +265,30 @@ QString textOf(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
-// Puts the checked, synced copy in the place of the data file, with the
-// connection closed meanwhile; returns an empty text when it is connected
-// on the new file. Otherwise the data file is the old one again and the
-// connection is reopened on it where that can be done; the text says why.
+// The file a restore or a compaction replaces: a symbolic link as the
+// data file is resolved once, so that the new file is written beside the
+// file the link points to and renamed over that file, and the link stays.
+QString replacedFile(const QString& dataFile) {
+  const QFileInfo fi(dataFile);
+  const QString target = fi.isSymLink() ? fi.canonicalFilePath() : QString();
+  return target.isEmpty() ? dataFile : target;
+}
+
+// Puts the checked, synced copy in the place of target (the data file or
+// the file its link points to), with the connection closed meanwhile;
+// returns an empty text when it is connected on the new file. Otherwise
+// the data file is the old one again and the connection is reopened on it
+// where that can be done; the text says why.
 QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>& lock,
-                        const QString& dataFile, const QString& copy, const QString& key) {
-  const QString old = oldFileBeside(dataFile);
+                        const QString& dataFile, const QString& target, const QString& copy,
+                        const QString& key) {
+  const QString old = oldFileBeside(target);
   auto newLock = std::make_unique<DataFileLock>(copy);
   bool renamed = false;
   try {
     // The new file gets the data file's permissions.
     struct stat st {};
-    if (::stat(QFile::encodeName(dataFile).constData(), &st) != 0 ||
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0 ||
         ::chmod(QFile::encodeName(copy).constData(), st.st_mode & 07777) != 0)
       failErrno(QStringLiteral("不能设置权限"), copy, errno);
     const DataFileCheck taken = newLock->take();
@@ -200,13 +296,13 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
     step("locked");
     live.disconnect();
     step("disconnected");
-    noJournalBeside(dataFile);
-    keepOld(dataFile, old);
+    noJournalBeside(target);
+    keepOld(target, old);
     step("kept");
-    renameFile(copy, dataFile);
+    renameFile(copy, target);
     renamed = true;
     step("renamed");
-    syncFolderOf(dataFile);
+    syncFolderOf(target);
     step("synced");
     live.connect(dataFile, key);
     step("connected");
@@ -216,8 +312,8 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
     QString back;
     try {
       if (renamed) {
-        renameFile(old, dataFile);
-        syncFolderOf(dataFile);
+        renameFile(old, target);
+        syncFolderOf(target);
       } else {
         removeFile(copy);
         removeFile(old);
@@ -236,7 +332,7 @@ QString replaceDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
   newLock.reset();
   try {
     removeFile(old);
-    syncFolderOf(dataFile);
+    syncFolderOf(target);
   } catch (const FileError&) {
     // The old content stays under its second name until the next run.
   }
@@ -274,7 +370,8 @@ Outcome backupTo(engine::Connection& live, const QString& folder, const QString&
                  const QString& key) {
   const QString target = backupFile(folder);
   const QString temp = newFileBeside(target);
-  bool written = false;
+  // How far the backup came: what a failure did depends on it.
+  enum class Stage { Preparing, Writing, Checking, Confirming } stage = Stage::Preparing;
   try {
     const QFileInfo fi(folder);
     if (!folder.isEmpty() && !fi.exists() &&
@@ -286,21 +383,46 @@ Outcome backupTo(engine::Connection& live, const QString& folder, const QString&
     if (QFileInfo(target).isDir())
       throw FileError(
           QStringLiteral("备份文件的位置上是一个文件夹：%1").arg(QDir::toNativeSeparators(target)));
-    removeLeftover(temp);
-    written = true;
+    removeLeftoverWritten(temp);
+    stage = Stage::Writing;
     const engine::FileSummary taken = engine::snapshotInto(live, temp, key);
     step("written");
+    stage = Stage::Checking;
     const engine::FileSummary copy = engine::inspectFile(temp, key, true);
     const QString missing = schemaMismatch(copy);
     if (!missing.isEmpty()) throw FileError(missing);
     if (!(copy == taken)) throw FileError(QStringLiteral("备份文件与数据文件不一致"));
+    stage = Stage::Writing;
     syncFile(temp);
     step("checked");
+    stage = Stage::Checking;
     renameFile(temp, target);
+    stage = Stage::Confirming;
     step("renamed");
     syncFolderOf(target);
   } catch (const std::exception& e) {
-    if (written) QFile::remove(temp);
+    // After the rename car.clb is the new, complete backup.
+    if (stage == Stage::Confirming)
+      return failure(aboutFile(QStringLiteral("新的备份已写入备份文件，但不能确认它已存到磁盘上："),
+                               target, e));
+    if (stage != Stage::Preparing) discardWritten(temp);
+    if (stage == Stage::Writing) {
+      switch (causeOf(e)) {
+        case Cause::Full:
+          return failure(aboutFile(
+              QStringLiteral("备份失败：备份文件夹所在的磁盘已满，新的备份文件不能写完："), temp,
+              e));
+        case Cause::NotWritable:
+          return failure(aboutFile(
+              QStringLiteral("备份失败：备份文件夹不能写入，新的备份文件不能建立或写入："), temp,
+              e));
+        case Cause::DiskError:
+          return failure(
+              aboutFile(QStringLiteral("备份失败：写入新的备份文件时磁盘出错："), temp, e));
+        case Cause::Unknown:
+          break;
+      }
+    }
     return failure(QStringLiteral("备份失败：") + textOf(e));
   }
   return {true, QString(), QString()};
@@ -314,8 +436,9 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
     return failure(QStringLiteral("还原失败：所选的还原文件不存在或不是文件，") + unchanged);
   // A leftover of an interrupted command is never a backup (and would be
   // removed before it is copied).
+  const QString target = replacedFile(dataFile);
   const QString chosen = QFileInfo(candidate).canonicalFilePath();
-  for (const QString& leftover : {newFileBeside(dataFile), oldFileBeside(dataFile)})
+  for (const QString& leftover : {newFileBeside(target), oldFileBeside(target)})
     if (chosen == QFileInfo(leftover).canonicalFilePath()) return failure(notABackup);
   // Read only: the user's file is never written.
   try {
@@ -323,28 +446,61 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
   } catch (const engine::EngineError&) {
     return failure(notABackup);
   }
-  const QString copy = newFileBeside(dataFile);
+  const QString copy = newFileBeside(target);
   bool written = false;
   try {
-    removeLeftover(copy);
-    removeLeftover(oldFileBeside(dataFile));
+    removeLeftoverWritten(copy);
+    removeLeftover(oldFileBeside(target));
     written = true;
-    copySynced(candidate, copy);
+    // Through the engine: a candidate in WAL mode has its last commits in
+    // its log.
+    engine::copyFileInto(candidate, copy, key);
+    syncFile(copy);
     step("written");
   } catch (const std::exception& e) {
-    if (written) QFile::remove(copy);
+    if (written) discardWritten(copy);
+    switch (causeOf(e)) {
+      case Cause::Full:
+        return failure(aboutFile(QStringLiteral("还原失败：数据文件所在的磁盘已满，"
+                                                "数据文件的新副本不能写完："),
+                                 copy, e) +
+                       QLatin1Char('\n') + unchanged);
+      case Cause::NotWritable:
+        return failure(aboutFile(QStringLiteral("还原失败：数据文件所在的文件夹不能写入，"
+                                                "数据文件的新副本不能建立或写入："),
+                                 copy, e) +
+                       QLatin1Char('\n') + unchanged);
+      case Cause::DiskError:
+        return failure(aboutFile(QStringLiteral("还原失败：复制所选文件时磁盘出错："), copy, e) +
+                       QLatin1Char('\n') + unchanged);
+      case Cause::Unknown:
+        break;
+    }
+    // What the engine could not read in the candidate makes it no backup.
+    if (dynamic_cast<const engine::EngineError*>(&e)) return failure(notABackup);
     return failure(QStringLiteral("还原失败：") + textOf(e) + QLatin1Char('\n') + unchanged);
   }
   // Checked against the schema of its version, and upgraded when older.
-  const RestoredCopy checked = prepareRestoredCopy(copy, dataFile, key);
+  RestoredCopy checked;
+  try {
+    checked = prepareRestoredCopy(copy, dataFile, key);
+  } catch (const std::exception& e) {
+    discardWritten(copy);
+    // The program's own copy that cannot be read says nothing about the
+    // candidate.
+    if (causeOf(e) != Cause::Unknown)
+      return failure(aboutFile(QStringLiteral("还原失败：不能读取数据文件的新副本："), copy, e) +
+                     QLatin1Char('\n') + unchanged);
+    return failure(notABackup);
+  }
   if (!checked.ok) {
-    QFile::remove(copy);
+    discardWritten(copy);
     return failure(checked.refusal.isEmpty()
                        ? notABackup
                        : QStringLiteral("还原失败：") + checked.refusal + unchanged);
   }
   step("checked");
-  const QString failed = replaceDataFile(live, lock, dataFile, copy, key);
+  const QString failed = replaceDataFile(live, lock, dataFile, target, copy, key);
   if (!failed.isEmpty())
     return failure(QStringLiteral("还原失败：") + failed + QLatin1Char('\n') +
                    (live.isConnected() ? unchanged : QString()));
@@ -353,12 +509,13 @@ Outcome restoreFrom(engine::Connection& live, std::unique_ptr<DataFileLock>& loc
 
 Outcome compactDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>& lock,
                         const QString& dataFile, const QString& key) {
-  const QString copy = compactedFile(dataFile);
+  const QString target = replacedFile(dataFile);
+  const QString copy = compactedFile(target);
   const QString failed =
       QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。");
   try {
-    removeLeftover(copy);
-    removeLeftover(oldFileBeside(dataFile));
+    removeLeftoverWritten(copy);
+    removeLeftover(oldFileBeside(target));
     const engine::FileSummary before = engine::summarize(live);
     live.disconnect();
     engine::compactInto(dataFile, copy, key);
@@ -369,15 +526,25 @@ Outcome compactDataFile(engine::Connection& live, std::unique_ptr<DataFileLock>&
     step("checked");
   } catch (const std::exception& e) {
     QString detail = textOf(e);
-    QFile::remove(copy);
+    discardWritten(copy);
     try {
       if (!live.isConnected()) live.connect(dataFile, key);
     } catch (const engine::EngineError& e2) {
       detail += QLatin1Char('\n') + e2.message();
     }
+    switch (causeOf(e)) {
+      case Cause::Full:
+        return Outcome{false, failed + QStringLiteral("\n数据文件所在的磁盘已满。"), detail};
+      case Cause::NotWritable:
+        return Outcome{false, failed + QStringLiteral("\n数据文件所在的文件夹不能写入。"), detail};
+      case Cause::DiskError:
+        return Outcome{false, failed + QStringLiteral("\n读写数据文件所在的磁盘时出错。"), detail};
+      case Cause::Unknown:
+        break;
+    }
     return Outcome{false, failed, detail};
   }
-  const QString why = replaceDataFile(live, lock, dataFile, copy, key);
+  const QString why = replaceDataFile(live, lock, dataFile, target, copy, key);
   if (!why.isEmpty()) return Outcome{false, failed, why};
   return {true, QString(), QString()};
 }

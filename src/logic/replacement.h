@@ -42,10 +42,16 @@ QString compactedFile(const QString& dataFile);  // "car1.cld" beside the data f
 // counters and version as the data file at the snapshot), sync, rename,
 // sync of the folder. defaultFolder is created when it is the target and
 // missing; any other missing folder is a failure. The connection stays
-// open.
+// open. A failure of that last sync is said as such: car.clb holds the
+// new backup then.
 Outcome backupTo(engine::Connection& live, const QString& folder, const QString& defaultFolder,
                  const QString& key);
 
+// Restore and compaction: a symbolic link as the data file stays, the
+// file it points to is replaced by a copy written beside that file. A
+// restore reads its candidate through the engine (a file in WAL mode with
+// its log) and writes the copy in the program's journal mode.
+//
 // Replaces the data file by a checked copy of candidate (the path as
 // typed). The candidate must be a file that opens with the key; it is only
 // read. Its copy beside the data file must pass the integrity check, be of

@@ -142,6 +142,26 @@ ProgramPaths ProgramPaths::fromExecutable(const QString& executablePath) {
   return p;
 }
 
+ProgramPaths ProgramPaths::locate(const QString& executablePath, const QString& xdgDataHome,
+                                  const QString& home) {
+  ProgramPaths p = fromExecutable(executablePath);
+  const QFileInfo data(p.dataFolder());
+  if (data.exists() || data.isSymLink()) return p;
+  const QString package =
+      QDir::cleanPath(p.folder + QStringLiteral("../share/lumora")) + QLatin1Char('/');
+  if (!QFileInfo(package + QStringLiteral("car.cld")).isFile()) return p;
+  p.packageFolder = package;
+  p.folder = userDataFolder(xdgDataHome, home);
+  return p;
+}
+
+QString ProgramPaths::userDataFolder(const QString& xdgDataHome, const QString& home) {
+  QString base = xdgDataHome;
+  if (base.isEmpty() || QDir::isRelativePath(base))
+    base = (home.isEmpty() ? QDir::homePath() : home) + QStringLiteral("/.local/share");
+  return QDir::cleanPath(base + QStringLiteral("/lumora")) + QLatin1Char('/');
+}
+
 QString ProgramPaths::dataFile() const {
   return folder + QStringLiteral("data/car.cld");
 }
@@ -149,6 +169,7 @@ QString ProgramPaths::dataFolder() const {
   return folder + QStringLiteral("data");
 }
 QString ProgramPaths::settingsFile() const {
+  if (installed()) return folder + QFileInfo(programPath).fileName() + QStringLiteral(".INI");
   return programPath + QStringLiteral(".INI");
 }
 QString ProgramPaths::manualFile() const {
@@ -156,6 +177,12 @@ QString ProgramPaths::manualFile() const {
 }
 QString ProgramPaths::backupFolder() const {
   return folder + QStringLiteral("backup");
+}
+QString ProgramPaths::freshDataFile() const {
+  return packageFolder + QStringLiteral("car.cld");
+}
+QString ProgramPaths::packagedManual() const {
+  return packageFolder + QStringLiteral("readme.htm");
 }
 
 Settings::Settings(const QString& iniPath) : path_(iniPath) {}

@@ -4,18 +4,41 @@
 
 namespace logic {
 
-// The program folder and the files beside it. The program folder is the
-// folder of the running executable, whatever the working folder.
+// Where the program keeps its files. Portable layout: the program folder
+// (the folder of the running executable, whatever the working folder)
+// holds the data folder, and everything lies beside the executable.
+// Installed (see locate): the data file, the backups, the settings file
+// and the manual's copy lie in the user's data folder, and the packaged
+// files (the fresh data file, the manual) in the package's folder.
 struct ProgramPaths {
   QString folder;  // with a trailing separator
   QString programPath;
+  // Installed: the package's folder, with a trailing separator; empty for
+  // the portable layout.
+  QString packageFolder;
 
+  // The portable layout of the executable.
   static ProgramPaths fromExecutable(const QString& executablePath);
-  QString dataFile() const;      // folder + "data/car.cld"
-  QString dataFolder() const;    // folder + "data"
-  QString settingsFile() const;  // program path + ".INI"
-  QString manualFile() const;    // folder + "readme.htm"
-  QString backupFolder() const;  // folder + "backup"
+  // The layout in use: portable when the executable's folder holds an
+  // entry "data" (a folder, as the build and a copied program folder have;
+  // anything else there is refused as a data file would be), or when there
+  // is no package's folder ("../share/lumora" beside it, holding the fresh
+  // data file "car.cld"); else installed, in userDataFolder.
+  static ProgramPaths locate(const QString& executablePath, const QString& xdgDataHome,
+                             const QString& home);
+  // $XDG_DATA_HOME/lumora, or ~/.local/share/lumora when that is unset,
+  // empty or relative; with a trailing separator.
+  static QString userDataFolder(const QString& xdgDataHome, const QString& home);
+
+  bool installed() const { return !packageFolder.isEmpty(); }
+  QString dataFile() const;    // folder + "data/car.cld"
+  QString dataFolder() const;  // folder + "data"
+  // Portable: program path + ".INI"; installed: folder + program name + ".INI".
+  QString settingsFile() const;
+  QString manualFile() const;      // folder + "readme.htm"
+  QString backupFolder() const;    // folder + "backup"
+  QString freshDataFile() const;   // installed: packageFolder + "car.cld"
+  QString packagedManual() const;  // installed: packageFolder + "readme.htm"
 };
 
 // The settings of the installation, read through typed keys from the

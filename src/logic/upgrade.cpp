@@ -267,8 +267,18 @@ RestoredCopy prepareRestoredCopy(const QString& copy, const QString& dataFile, c
     c.disconnect();
     if (!r.check.ok()) return {false, r.check.detail + QLatin1Char('\n'), {}};
     return {true, {}, r.upgraded() ? upgradeNotice(r) : QString()};
-  } catch (const engine::EngineError&) {
-    return {};
+  } catch (const engine::EngineError& e) {
+    // A copy the disk or the folder keeps from being read is the caller's
+    // to tell; what the engine cannot read in it makes it no backup.
+    switch (e.kind()) {
+      case engine::ErrorKind::CannotOpen:
+      case engine::ErrorKind::ReadOnly:
+      case engine::ErrorKind::Full:
+      case engine::ErrorKind::IoError:
+        throw;
+      default:
+        return {};
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "kit/tovikDM.h"
 #include "logic/replacement.h"
-#include "maintenance/selectdirecory.h"
+#include "maintenance/selectdirectory.h"
 #include "platform/services.h"
 
 TbackupForm::TbackupForm(AppContext& ctx, const MaintenanceLinks& links, QWidget* parent)

@@ -3,18 +3,18 @@
 #include "logic/datafile.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
-#include "maintenance/selectdirecory.h"
+#include "maintenance/selectdirectory.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 
 MaintenanceWindows::MaintenanceWindows(AppContext& ctx) {
   links_.lock = &ownLock_;
   databackup = keep(new TbackupForm(ctx, links_));
-  selectdirecory = keep(new TselctdirectoryForm(ctx));
+  selectdirectory = keep(new TselctdirectoryForm(ctx));
   datarestore = keep(new TrestoreForm(ctx, links_));
   sjys = keep(new TsjysForm(ctx, links_));
   sjql = keep(new TsjqlForm(ctx, links_));
-  databackup->setFolderChooser(selectdirecory);
+  databackup->setFolderChooser(selectdirectory);
 }
 
 MaintenanceWindows::~MaintenanceWindows() = default;

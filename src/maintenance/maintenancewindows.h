@@ -29,7 +29,7 @@ struct MaintenanceWindows : WindowSet {
   void setPanelReset(PanelReset* reset) { links_.panel = reset; }
 
   TbackupForm* databackup = nullptr;
-  TselctdirectoryForm* selectdirecory = nullptr;
+  TselctdirectoryForm* selectdirectory = nullptr;
   TrestoreForm* datarestore = nullptr;
   TsjysForm* sjys = nullptr;
   TsjqlForm* sjql = nullptr;

@@ -16,9 +16,11 @@
 #include "app/login.h"
 #include "engine/error.h"
 #include "kit/application.h"
+#include "kit/svgpicture.h"
 #include "kit/tovikDM.h"
 #include "logic/datafile.h"
 #include "logic/upgrade.h"
+#include "logic/userfolder.h"
 #include "platform/services.h"
 #include "shell/inputfields.h"
 #include "shell/windows.h"
@@ -79,7 +81,11 @@ Program::~Program() {
 
 logic::DataFileCheck Program::openDataFile() {
   const QString file = ctx_.paths.dataFile();
-  logic::DataFileCheck check = logic::checkDataFilePath(file);
+  // Installed: the user's data folder, with a fresh data file on the
+  // user's first start.
+  const logic::UserFolderSetUp setUp = logic::setUpUserFolder(ctx_.paths);
+  if (setUp.copiedDataFile) firstStartNotice_ = logic::firstStartNotice(ctx_.paths);
+  logic::DataFileCheck check = setUp.check.ok() ? logic::checkDataFilePath(file) : setUp.check;
   if (check.ok()) {
     // Before connecting: a second copy must not even read the file.
     lock_ = std::make_unique<logic::DataFileLock>(file);
@@ -125,6 +131,10 @@ void Program::beginOpening() {
 }
 
 bool Program::start() {
+  // Every window's title bar and task-bar entry; the desktop entry names
+  // the same icon.
+  QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/lumora.svg"), QSize(256, 256)));
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.lumora.Lumora"));
   splash_.reset(makeSplash());
   ctx_.splash = splash_.get();
   splash_->show();
@@ -139,10 +149,22 @@ bool Program::start() {
   windows_ = std::make_unique<Windows>(ctx_);
   windows_->setDataFileLock(&lock_);
   ctx_.creationDataLater = false;
-  const logic::DataFileCheck check = opening_.get();
+  logic::DataFileCheck check = opening_.get();
+  if (check.ok()) {
+    // Reads that the checks do not make (a page of a table may be
+    // damaged where the catalogue is whole) are refused as they are.
+    try {
+      windows_->readCreationData();
+      applyInputMethodToFields(*windows_, ctx_.inputMethod);
+    } catch (const engine::EngineError& e) {
+      check = logic::dataFileProblem(e);
+    }
+  }
   if (!check.ok()) {
     windows_.reset();
     splash_->hide();
+    dm_->mainADOC.disconnect();
+    lock_.reset();
     const QString text = logic::dataFileMessage(check, ctx_.paths.dataFile());
     // Also for whoever started the program from a terminal or a script.
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
@@ -150,21 +172,17 @@ bool Program::start() {
     platform::errorBox(nullptr, text);
     return false;
   }
-  // Told once, before the login window shows.
-  if (!upgradeNotice_.isEmpty())
-    platform::services().messages->show(nullptr, platform::Icon::Information, platform::kCaption,
-                                        upgradeNotice_, false);
-  try {
-    windows_->readCreationData();
-    applyInputMethodToFields(*windows_, ctx_.inputMethod);
-  } catch (const engine::EngineError& e) {
-    windows_.reset();
-    splash_->hide();
-    platform::errorBox(nullptr, e.message());
-    dm_->mainADOC.disconnect();
-    lock_.reset();
-    return false;
+  // Told once, before the login window shows; also for whoever started the
+  // program from a terminal.
+  if (!firstStartNotice_.isEmpty()) {
+    std::fprintf(stderr, "%s\n", firstStartNotice_.toUtf8().constData());
+    std::fflush(stderr);
+    platform::services().messages->show(nullptr, platform::Icon::Warning, platform::kCaption,
+                                        firstStartNotice_, false);
   }
+  if (!upgradeNotice_.isEmpty())
+    platform::services().messages->show(nullptr, platform::Icon::Warning, platform::kCaption,
+                                        upgradeNotice_, false);
   return true;
 }
 
@@ -188,7 +206,8 @@ QString executablePath() {
 int runProgram(int& argc, char** argv) {
   // The data file opens (the key derivation takes most of the start) while
   // the toolkit starts and the windows are created.
-  Program program(logic::ProgramPaths::fromExecutable(executablePath()));
+  Program program(logic::ProgramPaths::locate(
+      executablePath(), qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME")));
   program.beginOpening();
   startProgram = executablePath().toLocal8Bit();
   toolkitHandler = qInstallMessageHandler(startMessageHandler);

@@ -38,6 +38,8 @@ class Program {
   // upgraded (a copy of it kept beside it) and the user told so before the
   // login window shows; a failed upgrade is a refusal that leaves the file
   // as it was. The lock on the data file is held while the program lives.
+  // Installed, the user's data folder is set up first (logic/userfolder);
+  // the first start's copy of the fresh data file is told once.
   bool start();
   // Starts opening the data file (path, lock, connection, checks) on a
   // thread of its own, before or beside the rest of the start; start()
@@ -74,7 +76,8 @@ class Program {
   std::unique_ptr<QLabel> splash_;
   std::unique_ptr<Windows> windows_;
   std::future<logic::DataFileCheck> opening_;
-  QString upgradeNotice_;  // what the upgrade of an older data file did
+  QString upgradeNotice_;     // what the upgrade of an older data file did
+  QString firstStartNotice_;  // where the first start put the data file
 };
 
 // Keeps the data-file key and passwords out of memory dumps: no core

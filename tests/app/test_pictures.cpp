@@ -59,6 +59,18 @@ TEST(CommandPictures, RegisterButtonsAndNamedToolPicturesDraw) {
   }
 }
 
+// On a screen of two device pixels to the logical one the emblem keeps its
+// logical size and is drawn with all the device pixels, not scaled up.
+TEST(CommandPictures, EmblemIsDrawnAtTheScreensPixelDensity) {
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const QPixmap pm = icons::emblem({110, 110}, ratio);
+    EXPECT_EQ(pm.deviceIndependentSize(), QSizeF(110, 110));
+    EXPECT_EQ(pm.size(), QSize(int(110 * ratio), int(110 * ratio)));
+    EXPECT_EQ(pm.toImage(), svgPicture(QStringLiteral(":/icons/lumora.svg"), pm.size()).toImage());
+  }
+}
+
 TEST(ResourcePictures, EverySvgFileLoadsAndDrawsSomething) {
   QStringList svgs;
   // The first picture registers the resources.

@@ -257,6 +257,19 @@ TEST_F(CostTotalsTest, AVehiclesTotalsAreItsRegistersSums) {
   }
 }
 
+TEST_F(CostTotalsTest, ARebuildPreparesItsStatementsOnceWhateverTheVehicles) {
+  engine::Connection& c = app.dm.mainADOC;
+  costs::rebuildCostTotals(c, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  const quint64 before = c.statementsPrepared();
+  for (int i = 0; i < 40; ++i)
+    app.exec(QStringLiteral("insert into [车辆档案] ([车牌号码]) values(:cphm)"),
+             {{QStringLiteral("cphm"), QStringLiteral("测%1").arg(i)}});
+  const quint64 inserts = c.statementsPrepared() - before;
+  costs::rebuildCostTotals(c, QDate(2026, 12, 1), QDate(2026, 12, 15));
+  EXPECT_EQ(c.statementsPrepared() - before, inserts);
+  EXPECT_EQ(app.count(QStringLiteral("费用合计")), app.count(QStringLiteral("车辆档案")));
+}
+
 }  // namespace
 
 namespace {

@@ -197,4 +197,32 @@ TEST_F(FilterTest, DaylightSavingGapsNeitherHideStoredTimesNorBreakFilters) {
   EXPECT_EQ(names(ds), QStringList{QStringLiteral("gap")});
 }
 
+// One rule of text equality: equalsText and the key for grouping agree, the
+// Latin letters A-Z compare without case and every other character exactly.
+TEST(TextEqualityTest, EqualsTextAndTextKeyAgree) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"京a0001", "京A0001", true},
+      {"京A0001", "京A0001", true},
+      {"abcXYZ", "ABCxyz", true},
+      {"京A0001", "京A00010", false},
+      {"京A0001", "京A0002", false},
+      {"京ä1", "京Ä1", false},
+      {"[", "{", false},
+      {"@", "`", false},
+      {"ｋ", "Ｋ", false},
+      {"京A0001", "京A0001 ", false},
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+    EXPECT_EQ(engine::equalsText(a, b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(engine::equalsText(b, a), c.equal) << c.b << " / " << c.a;
+    EXPECT_EQ(engine::textKey(a) == engine::textKey(b), c.equal) << c.a << " / " << c.b;
+  }
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "logic/datafile.h"
 
@@ -140,6 +142,48 @@ TEST_F(DataFileLockTest, LockOfAnotherProcessEndsWithIt) {
   // The command flock started holds a copy of the descriptor from the fork
   // until it closes it before running; then the lock is free.
   EXPECT_TRUE(QTest::qWaitFor([&] { return lock.take().ok(); }, 60000));
+}
+
+// A restore or a compaction of the program holding the lock renames its
+// new file, already locked, over the data file; a second program that
+// opened the path just before and locks just after must meet that lock.
+TEST_F(DataFileLockTest, RenameBetweenOpenAndLockMeetsTheLockOnTheNewFile) {
+  for (const bool newFileLocked : {true, false}) {
+    SCOPED_TRACE(newFileLocked ? "new file locked by its writer" : "new file not locked");
+    const QString newFile = dataFile() + QStringLiteral(".new");
+    {
+      QFile f(newFile);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("new data");
+    }
+    auto first = std::make_unique<logic::DataFileLock>(dataFile());
+    ASSERT_TRUE(first->take().ok());
+    logic::DataFileLock moved(newFile);
+    if (newFileLocked) {
+      ASSERT_TRUE(moved.take().ok());
+    }
+    bool renamed = false;
+    logic::setLockHook([&] {
+      if (renamed) return;
+      renamed = true;
+      // The writer's steps: rename, then the old file's lock goes.
+      ASSERT_TRUE(::rename(QFile::encodeName(newFile).constData(),
+                           QFile::encodeName(dataFile()).constData()) == 0);
+      first.reset();
+    });
+    logic::DataFileLock second(dataFile());
+    const logic::DataFileCheck check = second.take();
+    logic::setLockHook({});
+    EXPECT_TRUE(renamed);
+    if (newFileLocked) {
+      EXPECT_EQ(check.problem, logic::DataFileProblem::InUse);
+    } else {
+      // Held on the file that carries the name now.
+      ASSERT_TRUE(check.ok());
+      logic::DataFileLock third(dataFile());
+      EXPECT_EQ(third.take().problem, logic::DataFileProblem::InUse);
+    }
+  }
 }
 
 TEST_F(DataFileLockTest, MissingFileIsSaid) {

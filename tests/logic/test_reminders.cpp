@@ -2,7 +2,9 @@
 // build replaces the whole list in one transaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/error.h"
 #include "logic/reminders.h"
@@ -155,6 +157,146 @@ TEST_F(ReminderListTest, VehicleListHoldsOnlyTheLastVehiclesDueWarnings) {
   EXPECT_EQ(app.count(QStringLiteral("车辆今日提醒")), 0);
   // The daily list is another table.
   EXPECT_EQ(app.count(QStringLiteral("每日提醒")), 0);
+}
+
+// The lists as a walk of the whole table builds them: every warning read
+// in table order, the rule applied, each due one inserted by name.
+int walkedList(engine::Connection& c, const QString& list, const QString* plate, const QDate& today,
+               qint64 advanceDays) {
+  const QString insert = QStringLiteral("insert into [") + list +
+                         QStringLiteral(
+                             "] ([车牌号码],[驾驶员],[联系电话],[提醒时间],[预警类型]) "
+                             "values(:cphm,:jsy,:lxdh,:txsj,:yjlx)");
+  int listed = 0;
+  c.transaction([&] {
+    c.execute(QStringLiteral("delete from [") + list + QStringLiteral("]"));
+    const engine::ResultSet w =
+        plate ? c.select(QStringLiteral("select * from [车辆预警] where [车牌号码]=:cphm"),
+                         {{QStringLiteral("cphm"), *plate}})
+              : c.select(QStringLiteral("select * from [车辆预警]"));
+    for (int r = 0; r < w.rowCount(); ++r) {
+      if (!logic::isDue(w.value(r, QStringLiteral("提醒时间")), today, advanceDays)) continue;
+      c.execute(insert, {{QStringLiteral("cphm"), w.value(r, QStringLiteral("车牌号码"))},
+                         {QStringLiteral("jsy"), w.value(r, QStringLiteral("驾驶员"))},
+                         {QStringLiteral("lxdh"), w.value(r, QStringLiteral("联系电话"))},
+                         {QStringLiteral("txsj"), w.value(r, QStringLiteral("提醒时间"))},
+                         {QStringLiteral("yjlx"), w.value(r, QStringLiteral("预警类型"))}});
+      ++listed;
+    }
+  });
+  return listed;
+}
+
+// A value as stored, its kind included.
+QString stored(const Value& v) {
+  if (v.isNull()) return QStringLiteral("null");
+  return QString::fromLatin1(v.typeName()) + u':' + v.toString();
+}
+
+TEST_F(ReminderListTest, TheListsAreThoseOfAWalkOfTheWholeTable) {
+  const QString plateA = QStringLiteral("京A1"), plateB = QStringLiteral("京B2");
+  // Every stored form around the window of each case, in table order
+  // unlike date order.
+  auto fill = [&](const QDate& t, qint64 n) {
+    app.exec(QStringLiteral("delete from [车辆预警]"));
+    std::vector<Value> dates;
+    auto add = [&](const QDate& d) {
+      if (!d.isValid()) return;
+      const QString iso = d.toString(engine::kDateFormat);
+      for (const char* time : {"", " 00:00:00", " 08:00:00", " 23:59:59"})
+        dates.push_back(QString(iso + QString::fromLatin1(time)));
+      // The odd forms of older and imported files.
+      dates.push_back(d.toString(QStringLiteral("yyyy/M/d")));
+      dates.push_back(d.toString(QStringLiteral("yyyy-M-d")));
+      for (const char* odd : {"T08:00:00", " 8:00", "x"})
+        dates.push_back(QString(iso + QString::fromLatin1(odd)));
+      dates.push_back(QString(u' ' + iso));
+      dates.push_back(iso.toUtf8());
+      dates.push_back(qint64(d.toString(QStringLiteral("yyyyMMdd")).toLongLong()));
+    };
+    const qint64 far = t.daysTo(QDate(9999, 12, 31));
+    const qint64 m = std::min(n, far + 1);  // no day lies beyond
+    for (qint64 k : {qint64(-1), qint64(0), qint64(1), m - 1, m, m + 1})
+      if (k >= -1 && k <= far) add(t.addDays(k));
+    add(QDate(9999, 12, 31));
+    add(QDate(999, 1, 1));
+    for (const Value& v :
+         {Value(QString()), Value(), Value(46000.5), Value(QStringLiteral("明天"))})
+      dates.push_back(v);
+    // Shuffled the same way every run: table order is not date order.
+    for (size_t i = 0; i < dates.size(); ++i) std::swap(dates[i], dates[(i * 7919) % dates.size()]);
+    c().transaction([&] {
+      for (size_t i = 0; i < dates.size(); ++i)
+        app.exec(
+            QStringLiteral("insert into [车辆预警] ([车牌号码],[驾驶员],[联系电话],[提醒时间],"
+                           "[预警类型]) values(:cphm,:jsy,:lxdh,:txsj,:yjlx)"),
+            {{QStringLiteral("cphm"), i % 3 ? plateA : plateB},
+             {QStringLiteral("jsy"), QStringLiteral("司机%1").arg(i)},
+             {QStringLiteral("lxdh"), i % 5 ? Value(QStringLiteral("138 %1").arg(i)) : Value()},
+             {QStringLiteral("txsj"), dates[i]},
+             {QStringLiteral("yjlx"), i % 2 ? QStringLiteral("年审") : QStringLiteral("保险")}});
+    });
+  };
+  // A list's rows in table order, and as the windows show it.
+  auto rows = [&](const QString& list) {
+    QStringList out;
+    for (const QString& order : {QStringLiteral("rowid"), QStringLiteral("[提醒时间]")}) {
+      const auto rs = app.rows(QStringLiteral("select * from [") + list +
+                               QStringLiteral("] order by ") + order);
+      for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < rs.columns.size(); ++col) cells << stored(rs.at(r, col));
+        out << cells.join(u'|');
+      }
+    }
+    return out.join(u'\n').toStdString();
+  };
+  const struct {
+    const char* name;
+    QDate today;
+    qint64 advance;
+  } cases[] = {
+      {"N=3 mid-month", k15Dec, 3},
+      {"N=0", k15Dec, 0},
+      {"N=1", k15Dec, 1},
+      {"month end", QDate(2027, 1, 30), 3},
+      {"year end", QDate(2026, 12, 29), 3},
+      {"leap day", QDate(2028, 2, 27), 2},
+      {"N=99999", QDate(2024, 12, 22), 99999},
+      {"up to the last day", QDate(2026, 12, 15), QDate(2026, 12, 15).daysTo(QDate(9999, 12, 31))},
+      {"one day short of the last day", k15Dec, k15Dec.daysTo(QDate(9999, 12, 31)) - 1},
+      {"32-bit maximum", k15Dec, 2147483647},
+      {"64-bit maximum", k15Dec, kInt64Max},
+      {"the last day itself", QDate(9999, 12, 31), 5},
+      {"negative advance", k15Dec, -1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    fill(k.today, k.advance);
+    const int walked = walkedList(c(), QStringLiteral("每日提醒"), nullptr, k.today, k.advance);
+    const std::string expected = rows(QStringLiteral("每日提醒"));
+    EXPECT_EQ(logic::buildDailyList(c(), k.today, k.advance), walked);
+    EXPECT_EQ(rows(QStringLiteral("每日提醒")), expected);
+    for (const QString& plate : {plateA, plateB}) {
+      const int one = walkedList(c(), QStringLiteral("车辆今日提醒"), &plate, k.today, k.advance);
+      const std::string mine = rows(QStringLiteral("车辆今日提醒"));
+      EXPECT_EQ(logic::buildVehicleList(c(), plate, k.today, k.advance), one);
+      EXPECT_EQ(rows(QStringLiteral("车辆今日提醒")), mine);
+    }
+    if (k.advance >= 0 && k.today.year() < 9999) {
+      EXPECT_GT(walked, 4);
+    }
+  }
+}
+
+TEST_F(ReminderListTest, ABuildPreparesTheSameStatementsHoweverManyAreDue) {
+  for (int i = 0; i < 30; ++i)
+    warn(QStringLiteral("京A1"), k15Dec.addDays(i % 4).toString(engine::kDateFormat));
+  logic::buildDailyList(c(), k15Dec, 0);
+  const quint64 before = c().statementsPrepared();
+  EXPECT_EQ(logic::buildDailyList(c(), k15Dec, 0), 8);
+  EXPECT_EQ(logic::buildDailyList(c(), k15Dec, 3), 30);
+  EXPECT_EQ(c().statementsPrepared(), before);
 }
 
 TEST_F(ReminderListTest, SettingsReadAndWrittenAlsoWithoutTheirRow) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -25,6 +26,8 @@
 #include "logic/password.h"
 #include "logic/replacement.h"
 #include "logic/schema.h"
+#include "logic/settings.h"
+#include "support/disk.h"
 #include "support/fixture.h"
 #include "support/version1.h"
 
@@ -166,11 +169,31 @@ TEST_F(DataFiles, BackupIsTheWholeFileWithVersionAndCountersAndReplacesThePrevio
   // The second backup into the same folder is the newer data; the
   // connection stayed open throughout.
   addRows(live, 1, QStringLiteral("京A00002"));
+  // What an interrupted backup may leave is removed.
+  for (const char* s : {"", "-journal", "-wal", "-shm"})
+    writeBytes(logic::newFileBeside(clb) + QLatin1String(s), "leftover");
   const logic::Outcome second = logic::backupTo(live, backupFolder(), backupFolder(), key());
   ASSERT_TRUE(second.ok) << second.message.toStdString();
   EXPECT_EQ(summaryOf(clb).table(QStringLiteral("车辆档案"))->rows, 2);
   EXPECT_EQ(filesIn(backupFolder()), QStringList{QStringLiteral("car.clb")});
   EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 2);
+}
+
+// A data file in WAL mode (as an earlier restore could leave it) is backed
+// up in the program's journal mode, with nothing beside the backup.
+TEST_F(DataFiles, BackupOfADataFileInWalModeIsInTheProgramsJournalMode) {
+  open();
+  ASSERT_EQ(live.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(),
+            QStringLiteral("wal"));
+  addRows(live, 1, QStringLiteral("京A00003"));
+  const logic::Outcome done = logic::backupTo(live, backupFolder(), backupFolder(), key());
+  ASSERT_TRUE(done.ok) << done.message.toStdString();
+  EXPECT_EQ(filesIn(backupFolder()), QStringList{QStringLiteral("car.clb")});
+  const QString clb = logic::backupFile(backupFolder());
+  EXPECT_EQ(summaryOf(clb), engine::summarize(live));
+  Connection c;
+  c.connect(clb, key());
+  EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
 }
 
 TEST_F(DataFiles, BackupTakenWhileAnotherConnectionCommitsHoldsOneCommit) {
@@ -219,6 +242,9 @@ struct BadTarget {
   // Arranges the case under root and gives the folder to back up into.
   std::function<QString(const QString& root)> arrange;
   bool withoutOverrides = false;
+  // What the message says first, before the new file's path; empty: only
+  // that the backup failed.
+  const char* says = "";
 };
 void PrintTo(const BadTarget& c, std::ostream* os) {
   *os << c.name;
@@ -244,6 +270,11 @@ TEST_P(BadTargets, FailWithTheReasonAndLeaveThePreviousBackup) {
     if (done.ok) return 1;
     if (!done.message.startsWith(QStringLiteral("备份失败："))) return 2;
     if (done.message.contains(key())) return 3;
+    if (*c.says && !done.message.startsWith(QString::fromUtf8(c.says) + QLatin1Char('\n') +
+                                            logic::newFileBeside(clb) + QLatin1Char('\n'))) {
+      fprintf(stderr, "%s\n", done.message.toUtf8().constData());
+      return 4;
+    }
     c2.scalar(QStringLiteral("select count(*) from [车辆档案]"));
     return 0;
   });
@@ -267,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
                     return f;
                   },
-                  true},
+                  true, "备份失败：备份文件夹不能写入，新的备份文件不能建立或写入："},
         BadTarget{"missing folder that is not the default",
                   [](const QString& root) -> QString { return root + QStringLiteral("/missing"); }},
         BadTarget{"car.clb that is a folder",
@@ -283,6 +314,44 @@ INSTANTIATE_TEST_SUITE_P(
           .remove(QLatin1Char('.'));
       return n.toStdString();
     });
+
+// The backup folder on a full disk: said as such, about the backup file.
+TEST_F(DataFiles, BackupToAFullDiskSaysSoAboutTheBackupFile) {
+  testsupport::SmallDisk disk(4 << 20);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a file system here";
+  open();
+  addRows(live, 20, QStringLiteral("京A00004"));
+  const QString clb = logic::backupFile(disk.path());
+  writeBytes(clb, "previous");
+  disk.fill();
+  const logic::Outcome done = logic::backupTo(live, disk.path(), backupFolder(), key());
+  EXPECT_FALSE(done.ok);
+  EXPECT_EQ(done.message,
+            QStringLiteral("备份失败：备份文件夹所在的磁盘已满，新的备份文件不能写完：\n") +
+                logic::newFileBeside(clb) + QStringLiteral("\ndatabase or disk is full"));
+  EXPECT_EQ(bytesOf(clb), QByteArray("previous"));
+  EXPECT_EQ(filesIn(disk.path()),
+            (QStringList{QStringLiteral("car.clb"), QStringLiteral("filler")}));
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 1);
+}
+
+// A failure after the rename: car.clb is the new backup, and that is said.
+TEST_F(DataFiles, BackupThatCannotBeConfirmedOnDiskSaysItWasWritten) {
+  open();
+  addRows(live, 1, QStringLiteral("京A00005"));
+  logic::setStepHook([](const char* step) {
+    if (std::strcmp(step, "renamed") == 0)
+      throw engine::EngineError(QStringLiteral("Input/output error"));
+  });
+  const logic::Outcome done = logic::backupTo(live, backupFolder(), backupFolder(), key());
+  logic::setStepHook({});
+  const QString clb = logic::backupFile(backupFolder());
+  EXPECT_FALSE(done.ok);
+  EXPECT_EQ(done.message, QStringLiteral("新的备份已写入备份文件，但不能确认它已存到磁盘上：\n") +
+                              clb + QStringLiteral("\nInput/output error"));
+  EXPECT_EQ(summaryOf(clb), engine::summarize(live));
+  EXPECT_EQ(filesIn(backupFolder()), QStringList{QStringLiteral("car.clb")});
+}
 
 // --- restore ----------------------------------------------------------
 
@@ -323,6 +392,30 @@ QString goodBackup(const QString& dataFile, const QString& key, const QString& f
   return f;
 }
 
+// A backup in WAL mode as a program killed after its last commit leaves
+// it: the file, its log holding the two vehicles, and the log's index.
+QString walBackup(const QString& folder, const QString& key) {
+  const QString p = folder + QStringLiteral("/wal.clb");
+  const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+  testsupport::copyFreshDataFile(p);
+  {
+    Connection c;
+    c.connect(p, key);
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(),
+              QStringLiteral("wal"));
+    c.scalar(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    addRows(c, 2, QStringLiteral("沪W00001"));
+    addRows(c, 2, QStringLiteral("沪W00002"));
+    for (const QString& s : suffixes) EXPECT_TRUE(QFile::copy(p + s, p + s + QStringLiteral(".k")));
+  }
+  // The close wrote the log into the file: the kept files go back.
+  for (const QString& s : suffixes) {
+    QFile::remove(p + s);
+    EXPECT_TRUE(QFile::rename(p + s + QStringLiteral(".k"), p + s));
+  }
+  return p;
+}
+
 struct Candidate {
   const char* name;
   // Makes the candidate under folder; the data file and key for the cases
@@ -353,13 +446,19 @@ TEST_P(Candidates, OnlyACheckedBackupReplacesTheDataFile) {
   open();
   addRows(live, 1, QStringLiteral("粤D00001"));
   const QByteArray candidateBefore = bytesOf(path);
+  // What the candidate holds, read as the engine reads it (its log too).
+  const engine::FileSummary candidateSummary = *c.message ? engine::FileSummary() : summaryOf(path);
   const QByteArray before = bytesOf(dataFile());
   const auto permissions = QFileInfo(dataFile()).permissions();
 
   const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), path, key());
   EXPECT_EQ(QFileInfo(dataFile()).permissions(), permissions);
 
-  EXPECT_EQ(bytesOf(path), candidateBefore) << "the chosen file is only read";
+  // The chosen file is only read (the data file chosen as its own backup
+  // is replaced by its copy).
+  if (path != dataFile()) {
+    EXPECT_EQ(bytesOf(path), candidateBefore);
+  }
   ASSERT_TRUE(live.isConnected());
   EXPECT_TRUE(lockedByUs());
   // Nothing is left beside the data file but a chosen file that was there.
@@ -374,7 +473,10 @@ TEST_P(Candidates, OnlyACheckedBackupReplacesTheDataFile) {
     EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 1);
   } else {
     ASSERT_TRUE(done.ok) << done.message.toStdString();
-    EXPECT_EQ(bytesOf(dataFile()), candidateBefore);
+    EXPECT_EQ(engine::summarize(live), candidateSummary);
+    // In the program's journal mode, whatever the candidate's.
+    EXPECT_EQ(live.scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
     EXPECT_EQ(logic::checkOpenDataFile(live).problem, logic::DataFileProblem::None);
   }
 }
@@ -542,6 +644,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const QString& f, const QString& d, const QString& k,
                      const QString&) -> QString { return goodBackup(d, k, f); },
                   ""},
+        Candidate{"backup in WAL mode with its last commits in the log",
+                  [](const QString& f, const QString&, const QString& k,
+                     const QString&) -> QString { return walBackup(f, k); },
+                  ""},
         Candidate{"the live data file itself",
                   [](const QString&, const QString& d, const QString&, const QString&) -> QString {
                     return d;
@@ -568,6 +674,8 @@ TEST_F(DataFiles, RestoredFileHoldsTheBackupsRowsAndKeepsNothingBeside) {
   // Leftovers of an interrupted restore are not taken for anything.
   writeBytes(logic::newFileBeside(dataFile()), "leftover");
   writeBytes(logic::oldFileBeside(dataFile()), "leftover");
+  for (const char* s : {"-journal", "-wal", "-shm"})
+    writeBytes(logic::newFileBeside(dataFile()) + QLatin1String(s), "leftover");
 
   const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
   ASSERT_TRUE(done.ok) << done.message.toStdString();
@@ -630,6 +738,37 @@ TEST_F(DataFiles, BackupOfANewerVersionIsRefusedWithBothVersions) {
   ASSERT_TRUE(live.isConnected());
 }
 
+// The program's own copy beside the data file that cannot be read is not
+// the candidate's fault.
+TEST_F(DataFiles, RestoreWhoseCopyCannotBeReadSaysSoAboutTheCopy) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  const QByteArray before = bytesOf(dataFile());
+  const QString copy = logic::newFileBeside(dataFile());
+  const int status = inChild([&] {
+    dropFileOverrides();
+    auto l = std::make_unique<DataFileLock>(dataFile());
+    if (!l->take().ok()) return 2;
+    Connection c;
+    c.connect(dataFile(), key());
+    logic::setStepHook([&](const char* step) {
+      if (std::strcmp(step, "written") == 0) QFile::setPermissions(copy, {});
+    });
+    const logic::Outcome done = logic::restoreFrom(c, l, dataFile(), backup, key());
+    const QString expected = QStringLiteral("还原失败：不能读取数据文件的新副本：\n") + copy +
+                             QStringLiteral("\nunable to open database file\n") +
+                             QStringLiteral("当前数据未作任何改动。");
+    if (done.ok || done.message != expected) {
+      fprintf(stderr, "%s\n", done.message.toUtf8().constData());
+      return 1;
+    }
+    return c.isConnected() ? 0 : 3;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(bytesOf(dataFile()), before);
+  EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+}
+
 TEST_F(DataFiles, AJournalBesideTheDataFileStopsTheReplacement) {
   QDir().mkpath(backupFolder());
   const QString backup = goodBackup(dataFile(), key(), backupFolder());
@@ -660,6 +799,8 @@ TEST_F(DataFiles, CompactionKeepsEverythingAndMakesTheFileSmaller) {
   const qint64 sizeBefore = QFileInfo(dataFile()).size();
   const auto permissions = QFileInfo(dataFile()).permissions();
   writeBytes(logic::compactedFile(dataFile()), "leftover of an interrupted compaction");
+  for (const char* s : {"-journal", "-wal", "-shm"})
+    writeBytes(logic::compactedFile(dataFile()) + QLatin1String(s), "leftover");
 
   const logic::Outcome done = logic::compactDataFile(live, lock, dataFile(), key());
   ASSERT_TRUE(done.ok) << done.detail.toStdString();
@@ -677,8 +818,10 @@ TEST_F(DataFiles, FailedCompactionLeavesTheDataFileAndReopensOnIt) {
   open();
   addRows(live, 2, QStringLiteral("京F1"));
   const QByteArray before = bytesOf(dataFile());
-  // Something that is not a leftover file stands in the copy's place.
+  // Something that is not a leftover file stands in the copy's place; the
+  // journal an earlier failed compaction left beside it goes all the same.
   QDir().mkpath(logic::compactedFile(dataFile()));
+  writeBytes(logic::compactedFile(dataFile()) + QStringLiteral("-journal"), QByteArray(512, 'j'));
 
   const logic::Outcome done = logic::compactDataFile(live, lock, dataFile(), key());
   EXPECT_FALSE(done.ok);
@@ -688,6 +831,103 @@ TEST_F(DataFiles, FailedCompactionLeavesTheDataFileAndReopensOnIt) {
   ASSERT_TRUE(live.isConnected());
   EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 1);
   EXPECT_TRUE(lockedByUs());
+  EXPECT_EQ(filesIn(dataFolder()),
+            (QStringList{QStringLiteral("car.cld"), QStringLiteral("car1.cld")}));
+}
+
+// --- a symbolic link as the data file --------------------------------
+
+// The link stays; the file it points to gets the new content, and the
+// commands' files are written and removed beside that file.
+TEST_F(DataFiles, ASymbolicLinkAsTheDataFileStaysAndItsTargetIsReplaced) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  const QString elsewhere = QDir::cleanPath(dataFolder() + QStringLiteral("/../elsewhere"));
+  QDir().mkpath(elsewhere);
+  const QString target = elsewhere + QStringLiteral("/vehicles.cld");
+  ASSERT_TRUE(QFile::rename(dataFile(), target));
+  ASSERT_TRUE(QFile::link(target, dataFile()));
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "restore" : "compaction");
+    open();
+    addRows(live, 1, QStringLiteral("粤L0000%1").arg(restore ? 1 : 2));
+    const engine::FileSummary expected = restore ? summaryOf(backup) : engine::summarize(live);
+    const logic::Outcome done = restore ? logic::restoreFrom(live, lock, dataFile(), backup, key())
+                                        : logic::compactDataFile(live, lock, dataFile(), key());
+    ASSERT_TRUE(done.ok) << done.message.toStdString() << done.detail.toStdString();
+    EXPECT_TRUE(QFileInfo(dataFile()).isSymLink());
+    EXPECT_EQ(QFileInfo(dataFile()).symLinkTarget(), target);
+    EXPECT_EQ(engine::summarize(live), expected);
+    EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
+    EXPECT_EQ(filesIn(elsewhere), QStringList{QStringLiteral("vehicles.cld")});
+    EXPECT_TRUE(lockedByUs());
+    close();
+    EXPECT_EQ(summaryOf(target), expected);
+  }
+}
+
+// --- the lock while the data file is replaced ------------------------
+
+// A second program opens the data file just before the running one's
+// restore or compaction renames the new file over it, and takes its lock
+// just after: it is refused, and the running program holds the lock on
+// the file it is connected to.
+TEST_F(DataFiles, ASecondProgramLockingAcrossAReplacementIsRefused) {
+  QDir().mkpath(backupFolder());
+  const QString backup = goodBackup(dataFile(), key(), backupFolder());
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "restore" : "compaction");
+    open();
+    bool ran = false;
+    logic::Outcome done;
+    logic::setLockHook([&] {
+      if (ran) return;  // the command's own lock on its new file
+      ran = true;
+      done = restore ? logic::restoreFrom(live, lock, dataFile(), backup, key())
+                     : logic::compactDataFile(live, lock, dataFile(), key());
+    });
+    DataFileLock second(dataFile());
+    const logic::DataFileCheck check = second.take();
+    logic::setLockHook({});
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(done.ok) << done.message.toStdString() << done.detail.toStdString();
+    EXPECT_EQ(check.problem, logic::DataFileProblem::InUse);
+    EXPECT_FALSE(second.isTaken());
+    EXPECT_TRUE(lockedByUs());
+    close();
+  }
+}
+
+// Compaction on a full disk keeps the fixed message and says why on a
+// second line; nothing of the copy stays.
+TEST(Compaction, OnAFullDiskSaysSoAndLeavesNothing) {
+  testsupport::SmallDisk disk(8 << 20);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a file system here";
+  const auto paths = logic::ProgramPaths::fromExecutable(disk.path() + QStringLiteral("/lumora"));
+  const QString data = paths.dataFile();
+  const QString key = logic::Settings::defaultDatabaseKey();
+  testsupport::copyFreshDataFile(data);
+  auto lock = std::make_unique<DataFileLock>(data);
+  ASSERT_TRUE(lock->take().ok());
+  Connection live;
+  live.connect(data, key);
+  for (int i = 0; i < 4; ++i) addRows(live, 150, QStringLiteral("京M%1").arg(i));
+  const QByteArray before = bytesOf(data);
+  ASSERT_GT(before.size(), 512 * 1024);
+  disk.fill(64 * 1024);
+
+  const logic::Outcome done = logic::compactDataFile(live, lock, data, key);
+  EXPECT_FALSE(done.ok);
+  EXPECT_EQ(done.message,
+            QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。\n"
+                           "数据文件所在的磁盘已满。"))
+      << done.detail.toStdString();
+  EXPECT_EQ(bytesOf(data), before);
+  EXPECT_EQ(filesIn(paths.dataFolder()), QStringList{QStringLiteral("car.cld")});
+  ASSERT_TRUE(live.isConnected());
+  EXPECT_EQ(countOf(live, QStringLiteral("车辆档案")), 4);
+  DataFileLock other(data);
+  EXPECT_EQ(other.take().problem, logic::DataFileProblem::InUse);
 }
 
 // --- cleanup ----------------------------------------------------------

@@ -24,7 +24,7 @@
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/maintenancewindows.h"
-#include "maintenance/selectdirecory.h"
+#include "maintenance/selectdirectory.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "support/fixture.h"
@@ -146,18 +146,18 @@ TEST_F(Maintenance, FolderChooserPutsTheChosenFolderIntoThePathBoxOnlyOnOk) {
     auto* group = d->findChild<QGroupBox*>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->title(), QStringLiteral("选择路径"));
-    QTreeView* tree = w().selectdirecory->tree();
+    QTreeView* tree = w().selectdirectory->tree();
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->filePath(tree->rootIndex()), QDir::rootPath());
     EXPECT_TRUE(model->filter() & QDir::Dirs);
     EXPECT_FALSE(model->filter() & QDir::Files);
     EXPECT_TRUE(tree->isExpanded(model->index(QDir::homePath()).parent()));
-    w().selectdirecory->selectFolder(chosen);
+    w().selectdirectory->selectFolder(chosen);
     clickButton(d, QStringLiteral("确定"));
   });
   app.doubles.modal.then([&](QDialog* d) {
-    w().selectdirecory->selectFolder(app.folder.paths.folder);
+    w().selectdirectory->selectFolder(app.folder.paths.folder);
     clickButton(d, QStringLiteral("取消"));
   });
   w().databackup->openBackup();

@@ -24,7 +24,7 @@
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/maintenancewindows.h"
-#include "maintenance/selectdirecory.h"
+#include "maintenance/selectdirectory.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "platform/windowframe.h"
@@ -86,7 +86,7 @@ TEST_F(FrameTest, EachWindowHasItsFrameAndOpensCentred) {
       {"warnings register", [](Windows& w) { return w.warnings().clyj; }, Kind::Maximisable},
       {"preview", [](Windows& w) { return w.kit().preview; }, Kind::Resizable},
       {"backup", [](Windows& w) { return w.maintenance().databackup; }, Kind::Fixed},
-      {"folder chooser", [](Windows& w) { return w.maintenance().selectdirecory; }, Kind::Fixed},
+      {"folder chooser", [](Windows& w) { return w.maintenance().selectdirectory; }, Kind::Fixed},
       {"restore", [](Windows& w) { return w.maintenance().datarestore; }, Kind::Fixed},
       {"compaction", [](Windows& w) { return w.maintenance().sjys; }, Kind::Fixed},
       {"cleanup", [](Windows& w) { return w.maintenance().sjql; }, Kind::Fixed},

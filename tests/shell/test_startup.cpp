@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -35,6 +37,7 @@
 #include "platform/testing.h"
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
+#include "support/disk.h"
 #include "support/fixture.h"
 #include "support/version1.h"
 
@@ -91,8 +94,39 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// What the process writes to standard error while the object lives.
+class StandardError {
+ public:
+  StandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    file_.open();
+    ::dup2(file_.handle(), 2);
+  }
+  ~StandardError() { restore(); }
+  StandardError(const StandardError&) = delete;
+  StandardError& operator=(const StandardError&) = delete;
+  QString text() {
+    restore();
+    file_.seek(0);
+    return QString::fromUtf8(file_.readAll());
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
 // Starts a program on the folder and expects it to stop with one error box
-// of exactly that text, leaving every file of the folder as it was.
+// of exactly that text, also written to standard error, leaving every
+// file of the folder as it was.
 void expectRefused(const logic::ProgramPaths& paths, const QString& text,
                    const std::function<void(engine::Connection&)>& afterConnect = {}) {
   const QMap<QString, QByteArray> before = snapshot(paths.folder);
@@ -100,7 +134,9 @@ void expectRefused(const logic::ProgramPaths& paths, const QString& text,
     platform::testing::Doubles doubles;
     Program program(paths);
     if (afterConnect) program.setAfterConnect(afterConnect);
+    StandardError said;
     EXPECT_FALSE(program.start());
+    EXPECT_TRUE(said.text().contains(text)) << said.text().toStdString();
     EXPECT_EQ(program.windows(), nullptr);
     EXPECT_FALSE(program.dm().mainADOC.isConnected());
     ASSERT_EQ(doubles.messages.shown.size(), 1);
@@ -270,6 +306,25 @@ const BadFileCase kBadFiles[] = {
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
      "数据文件已损坏：", "database disk image is malformed"},
+    {"pages of a table not written",
+     [](const auto& f) {
+       // As a copy that stopped half-way leaves it: the catalogue is
+       // whole, the page of the operators (read for the login window
+       // after the checks) is not there.
+       qint64 root = 0;
+       {
+         engine::Connection c;
+         c.connect(f.paths.dataFile(), f.key());
+         root = c.scalar(QStringLiteral("select [rootpage] from sqlite_master where [name]=:n"),
+                         {{QStringLiteral("n"), QStringLiteral("操作人员")}})
+                    .toLongLong();
+       }
+       ASSERT_GT(root, 1);
+       QByteArray b = readAll(f.paths.dataFile());
+       b.replace((root - 1) * 4096, 4096, QByteArray(4096, '\0'));
+       writeFile(f.paths.dataFile(), b);
+     },
+     "数据文件已损坏：", "database disk image is malformed"},
     {"another key",
      [](const auto& f) {
        QSettings ini(f.paths.settingsFile(), QSettings::IniFormat);
@@ -317,7 +372,7 @@ TEST(StartUp, AnOlderDataFileIsUpgradedAndTheUserToldOnce) {
     ASSERT_TRUE(program.start()) << doubles.messages.lastText().toStdString();
     ASSERT_EQ(doubles.messages.shown.size(), 1);
     const auto& m = doubles.messages.shown.first();
-    EXPECT_EQ(m.icon, platform::Icon::Information);
+    EXPECT_EQ(m.icon, platform::Icon::Warning);
     EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
     EXPECT_EQ(m.text, q("数据文件已由版本1升级到版本3：\n"
                         "为数据表“出车登记”的字段“出车时间”建立索引\n"
@@ -432,44 +487,13 @@ qint64 lockHolder(const QString& file) {
   return 0;
 }
 
-// A small file system of its own, mounted for the object's lifetime; ok()
-// is false where mounting is not allowed.
-class SmallDisk {
- public:
-  explicit SmallDisk(qint64 bytes) {
-    ok_ = dir_.isValid() &&
-          QProcess::execute(
-              QStringLiteral("mount"),
-              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-               QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), dir_.path()}) == 0;
-  }
-  ~SmallDisk() {
-    if (ok_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool ok() const { return ok_; }
-  QString path() const { return dir_.path(); }
-
- private:
-  QTemporaryDir dir_;
-  bool ok_ = false;
-};
-
 // A full disk is said as such, not as a file that cannot be written.
 TEST(StartUp, FullDiskIsSaidBeforeLogin) {
-  SmallDisk disk(8 << 20);
+  testsupport::SmallDisk disk(8 << 20);
   if (!disk.ok()) GTEST_SKIP() << "cannot mount a file system here";
   const auto paths = logic::ProgramPaths::fromExecutable(disk.path() + QStringLiteral("/lumora"));
   testsupport::copyFreshDataFile(paths.dataFile());
-  {
-    // Whatever space is left goes to one file.
-    QFile filler(disk.path() + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-  }
+  disk.fill();
   expectRefused(paths, message("数据文件所在的磁盘已满，不能写入：", paths.dataFile(),
                                QStringLiteral("database or disk is full")));
 }
@@ -523,15 +547,31 @@ TEST(StartUp, SecondProgramThroughALinkIsRefused) {
   }
 }
 
-// The real program, copied into a program folder.
-std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& folder) {
+// The real program, copied into a program folder. With paintingLog, the
+// toolkit logs every window it draws (see loginWindowDrawn).
+std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& folder,
+                                           bool paintingLog = false) {
   const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/lumora");
   EXPECT_TRUE(QFile::copy(built, folder.paths.programPath)) << built.toStdString();
   auto child = std::make_unique<QProcess>();
   child->setProcessChannelMode(QProcess::MergedChannels);
+  if (paintingLog) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+    child->setProcessEnvironment(env);
+  }
   child->start(folder.paths.programPath, {});
   EXPECT_TRUE(child->waitForStarted());
   return child;
+}
+
+// In the painting log of a real program: its login window was drawn, so
+// its start-up (with the writes of its reminder and panel lists) is over.
+bool loginWindowDrawn(const QByteArray& log) {
+  for (const QByteArray& line : log.split('\n'))
+    if (line.startsWith("qt.widgets.painting: Flushing") && line.contains(" of TLoginForm("))
+      return true;
+  return false;
 }
 
 // The real program holds the lock on its data file while it runs; a second
@@ -541,12 +581,19 @@ std::unique_ptr<QProcess> startRealProgram(const testsupport::ProgramFolder& fol
 TEST(StartUp, RealProgramHoldsTheLockUntilItIsKilled) {
   testsupport::ProgramFolder folder;
   const QString data = folder.paths.dataFile();
-  const auto child = startRealProgram(folder);
+  const auto child = startRealProgram(folder, true);
   const qint64 pid = child->processId();
-  // Waits for the start-up, however long it takes; no speed is asserted.
+  // Waits for the start-up to end, however long it takes (no speed is
+  // asserted): the lock is taken before the program writes its lists, and
+  // the folder must be still for the second program's check below.
+  QByteArray log;
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return lockHolder(data) == pid || child->state() == QProcess::NotRunning; }, 120000));
-  ASSERT_EQ(child->state(), QProcess::Running) << child->readAll().toStdString();
+      [&] {
+        log += child->readAll();
+        return loginWindowDrawn(log) || child->state() == QProcess::NotRunning;
+      },
+      120000));
+  ASSERT_EQ(child->state(), QProcess::Running) << log.toStdString();
   ASSERT_EQ(lockHolder(data), pid);
 
   // Its memory holds the data-file key: no core file is written.

@@ -1,4 +1,4 @@
-#include "maintenance/selectdirecory.h"
+#include "maintenance/selectdirectory.h"
 
 #include <QDir>
 #include <QFileSystemModel>
