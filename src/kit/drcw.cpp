@@ -14,6 +14,33 @@
 #include "platform/services.h"
 #include "platform/windowframe.h"
 
+namespace {
+
+// The list as rows for the CSV writer: line numbers as numbers, the rest
+// as texts.
+class RefusedRows final : public ExportSource {
+ public:
+  explicit RefusedRows(ExportTable t) : t_(std::move(t)) {}
+  QString sheetName() const override { return t_.name; }
+  QStringList titles() const override { return t_.titles; }
+  QVector<int> widths() const override { return t_.widths; }
+  int rowCount() const override { return int(t_.rows.size()); }
+  ExportCell cell(int row, int column) const override {
+    const QVariant v = t_.rows[row].value(column);
+    ExportCell c;
+    if (v.isNull() || !v.isValid()) return c;
+    c.shown = v.toString();
+    c.value = v.typeId() == QMetaType::QString ? QVariant(c.shown) : v;
+    c.kind = v.typeId() == QMetaType::QString ? ExportCell::Kind::Text : ExportCell::Kind::Number;
+    return c;
+  }
+
+ private:
+  ExportTable t_;
+};
+
+}  // namespace
+
 TdrcwForm::TdrcwForm(AppContext&, QWidget* parent)
     : QDialog(parent), summary_(new QLabel(this)), table_(new QTableWidget(this)) {
   setWindowTitle(QStringLiteral("不能导入的行"));
@@ -84,7 +111,7 @@ void TdrcwForm::save() {
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().toLower() != QStringLiteral("csv")) name += QStringLiteral(".csv");
   QString why;
-  if (!writeCsv(refusedTable(headings_, refused_), name, &why)) {
+  if (!writeCsv(RefusedRows(refusedTable(headings_, refused_)), name, &why)) {
     platform::errorBox(
         this, QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(name), why));
     return;
