@@ -7,7 +7,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-lower="engine logic platform reports"
+lower="engine logic import platform reports"
 subsystems="app records warnings costs operations maintenance"
 
 # The project folders each folder may include (besides itself).
@@ -15,6 +15,7 @@ allowed() {
   case "$1" in
     src/engine) echo "engine" ;;
     src/logic) echo "engine logic" ;;
+    src/import) echo "import" ;;
     src/platform) echo "platform engine" ;;
     src/reports/render) echo "reports/render engine" ;;
     src/reports) echo "reports engine platform" ;;
@@ -58,7 +59,7 @@ while IFS= read -r file; do
     failed=1
   done < <(grep -E '^\s*#\s*include\s+<(engine|logic|platform|reports|kit|shell|support|'"${subsystems// /|}"')/' "$file" || true)
   case "$dir" in
-    src/engine | src/logic | src/reports/render)
+    src/engine | src/logic | src/import | src/reports/render)
       while IFS= read -r line; do
         h=${line#*<}
         h=${h%>*}

@@ -10,6 +10,7 @@ packages=(
   libsqlcipher-dev sqlcipher
   libsodium-dev
   libxlsxwriter-dev zlib1g-dev
+  libcsv-dev libzip-dev
   fonts-noto-cjk qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 
+#include "costs/costimports.h"
 #include "costs/costkinds.h"
 #include "costs/wxfyreport.h"
+#include "kit/sjdr.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ void TfydjForm::openType(int code) {
   d.report = reports_.at(size_t(code - 1));
   if (code == 1 && sheet_)
     d.print = [sheet = sheet_](RegisterWindow& w) { sheet->preview(w.dataset(), &w); };
+  d.extraButtons << importButton(ctx_, costs::costImport(code));
   type_ = code;
   openRegister(d);
 }

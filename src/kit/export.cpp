@@ -21,9 +21,13 @@ const QString kFilter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.
 
 // Texts that a spreadsheet program would take for a formula.
 bool looksLikeFormula(const QString& s) {
-  return !s.isEmpty() && (s.front() == QLatin1Char('=') || s.front() == QLatin1Char('+') ||
-                          s.front() == QLatin1Char('-') || s.front() == QLatin1Char('@') ||
-                          s.front() == QLatin1Char('\t') || s.front() == QLatin1Char('\r'));
+  if (s.isEmpty()) return false;
+  // A text that starts as a defused one does is defused too, so that the
+  // import, which reads the apostrophe off, gives it back as it was.
+  if (s.front() == QLatin1Char('\'') && s.size() > 1) return looksLikeFormula(s.mid(1));
+  return s.front() == QLatin1Char('=') || s.front() == QLatin1Char('+') ||
+         s.front() == QLatin1Char('-') || s.front() == QLatin1Char('@') ||
+         s.front() == QLatin1Char('\t') || s.front() == QLatin1Char('\r');
 }
 
 QString csvField(QString s) {

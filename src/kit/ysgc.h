@@ -7,6 +7,7 @@
 #include "kit/context.h"
 
 class QLabel;
+class QPushButton;
 
 // The borderless please-wait window shown around long work: one pale green
 // panel with one line of text. It is painted once and not updated while
@@ -20,8 +21,25 @@ class TysgcForm : public QDialog {
   void end();
   QString text() const;
 
+  // Long work that the user may stop: the same window with a "取消" button
+  // under its panel, keeping the other windows from input while it shows.
+  void beginCancellable(const QString& caption, const QString& text);
+  // A new text on the panel, painted at once, and the waiting events
+  // handled so that a press of "取消" is seen; false once it was pressed.
+  bool advance(const QString& text);
+  bool cancelled() const { return cancelled_; }
+  QPushButton* cancelButton() const { return cancel_; }
+
+ signals:
+  // After each advance has painted its text.
+  void advanced();
+
  private:
+  void showCentred(const QString& caption, const QString& text);
+
   QLabel* panel_;
+  QPushButton* cancel_;
+  bool cancelled_ = false;
 };
 
 // Shows the progress window for the lifetime of the scope, so that it

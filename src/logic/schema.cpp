@@ -188,6 +188,8 @@ std::vector<CatalogueEntry> buildFreeFunctions() {
     out.push_back(fn("系统维护", n));
   for (const char* n : {"浏览车辆", "添加车辆", "修改车辆", "清除信息", "车辆照片"})
     out.push_back(fn("车辆信息", n));
+  // Version 3: "导入" of the registers.
+  out.push_back(fn("系统维护", "数据导入", 3));
   return out;
 }
 

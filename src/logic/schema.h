@@ -24,7 +24,7 @@ namespace logic {
 // keeps every old row meaning what it meant.
 
 // Schema version kept in PRAGMA user_version.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 struct ColumnDef {
   QString name;

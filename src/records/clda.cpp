@@ -1,5 +1,7 @@
 #include "records/clda.h"
 
+#include "kit/sjdr.h"
+#include "records/imports.h"
 #include "records/vehicles.h"
 
 RegisterDescriptor vehicleRegister() {
@@ -22,4 +24,4 @@ RegisterDescriptor vehicleRegister() {
 }
 
 TcldaForm::TcldaForm(AppContext& ctx, QWidget* parent)
-    : RegisterWindow(ctx, vehicleRegister(), parent) {}
+    : RegisterWindow(ctx, withImport(ctx, vehicleRegister(), vehicleImport()), parent) {}

@@ -1,5 +1,8 @@
 #include "records/glsdj.h"
 
+#include "kit/sjdr.h"
+#include "records/imports.h"
+
 RegisterDescriptor mileageRegister() {
   RegisterDescriptor d;
   d.caption = QStringLiteral("公里数登记");
@@ -11,4 +14,4 @@ RegisterDescriptor mileageRegister() {
 }
 
 TglsdjForm::TglsdjForm(AppContext& ctx, QWidget* parent)
-    : RegisterWindow(ctx, mileageRegister(), parent) {}
+    : RegisterWindow(ctx, withImport(ctx, mileageRegister(), mileageImport()), parent) {}

@@ -37,6 +37,23 @@ qint64 reading(const Record& r, const QString& column) {
 
 }  // namespace
 
+engine::Value startReadingFor(TtovikDMForm& dm, const QString& plate, const engine::Value& date) {
+  return lookupValue(
+      dm,
+      QStringLiteral("select [月末里程数] from [公里数登记] where [车牌号码]=:cphm and "
+                     "[登记日期]<=:djrq order by [登记日期] DESC, [编号] DESC"),
+      {{QStringLiteral("cphm"), plate}, {QStringLiteral("djrq"), date}});
+}
+
+QString settleReadings(Record& r) {
+  const qint64 start = reading(r, kStart), end = reading(r, kEnd);
+  r[kStart] = start;
+  r[kEnd] = end;
+  if (end < start) return QStringLiteral("月末里程数不能小于月初里程数！");
+  r[kDistance] = end - start;
+  return QString();
+}
+
 const FormSpec& TglsdjszForm::description() {
   static const FormSpec spec = mileageForm();
   return spec;
@@ -65,11 +82,7 @@ void TglsdjszForm::deriveStartReading() {
   const QString plate = form().text(QStringLiteral("车牌号码"));
   if (!form().adding() || plate.isEmpty()) return;
   const engine::Value latest =
-      lookupValue(ctx_.dm,
-                  QStringLiteral("select [月末里程数] from [公里数登记] where [车牌号码]=:cphm and "
-                                 "[登记日期]<=:djrq order by [登记日期] DESC, [编号] DESC"),
-                  {{QStringLiteral("cphm"), plate},
-                   {QStringLiteral("djrq"), form().value(QStringLiteral("登记日期"))}});
+      startReadingFor(ctx_.dm, plate, form().value(QStringLiteral("登记日期")));
   if (!latest.isNull()) form().setValue(kStart, QString::number(latest.toLongLong()));
 }
 
@@ -84,14 +97,9 @@ void TglsdjszForm::showDistance() {
 // Empty readings become 0 and the distance is the one of the values
 // written; a distance below 0 is refused.
 bool TglsdjszForm::checkReadings(Record& r) {
-  const qint64 start = reading(r, kStart), end = reading(r, kEnd);
-  r[kStart] = start;
-  r[kEnd] = end;
-  if (end < start) {
-    platform::errorBox(this, QStringLiteral("月末里程数不能小于月初里程数！"));
-    form().field(kEnd)->setFocus();
-    return false;
-  }
-  r[kDistance] = end - start;
-  return true;
+  const QString refused = settleReadings(r);
+  if (refused.isEmpty()) return true;
+  platform::errorBox(this, refused);
+  form().field(kEnd)->setFocus();
+  return false;
 }

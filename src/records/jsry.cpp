@@ -1,5 +1,8 @@
 #include "records/jsry.h"
 
+#include "kit/sjdr.h"
+#include "records/imports.h"
+
 RegisterDescriptor driverRegister() {
   RegisterDescriptor d;
   d.caption = QStringLiteral("驾驶人员");
@@ -17,4 +20,4 @@ RegisterDescriptor driverRegister() {
 }
 
 TjsryForm::TjsryForm(AppContext& ctx, QWidget* parent)
-    : RegisterWindow(ctx, driverRegister(), parent) {}
+    : RegisterWindow(ctx, withImport(ctx, driverRegister(), driverImport()), parent) {}

@@ -496,7 +496,7 @@ const char* const kNotAFile = "还原失败：所选的还原文件不存在或�
 const char* const kNotABackup = "还原失败：所选文件不是有效的数据备份，当前数据未作任何改动。";
 // The program's version is 2.
 const char* const kNewerBackup =
-    "还原失败：数据文件的版本（3）比本程序（2）新，请使用新版程序。当前数据未作任何改动。";
+    "还原失败：数据文件的版本（4）比本程序（3）新，请使用新版程序。当前数据未作任何改动。";
 
 class Candidates : public DataFiles, public ::testing::WithParamInterface<Candidate> {};
 
@@ -774,7 +774,7 @@ TEST_F(DataFiles, BackupOfAnOlderVersionIsRestoredUpgraded) {
   const QString copy = dataFile() + QStringLiteral(".v1");
   EXPECT_EQ(filesIn(dataFolder()),
             (QStringList{QStringLiteral("car.cld"), QStringLiteral("car.cld.v1")}));
-  EXPECT_TRUE(done.message.startsWith(QString::fromUtf8("数据文件已由版本1升级到版本2：")))
+  EXPECT_TRUE(done.message.startsWith(QString::fromUtf8("数据文件已由版本1升级到版本3：")))
       << done.message.toStdString();
   EXPECT_TRUE(done.message.endsWith(copy));
   Connection old;
@@ -789,7 +789,7 @@ TEST_F(DataFiles, BackupOfANewerVersionIsRefusedWithBothVersions) {
   {
     Connection c;
     c.connect(backup, key());
-    c.execute(QStringLiteral("PRAGMA user_version = 3"));
+    c.execute(QStringLiteral("PRAGMA user_version = 4"));
   }
   open();
   const QByteArray before = bytesOf(dataFile());

@@ -126,4 +126,20 @@ TEST(Declarations, Version2IndexesTheDispatchTime) {
       q("create index [ix_出车登记_date] on [出车登记] ([出车时间])")));
 }
 
+// Version 3 brings the function "数据导入" of the registers' "导入", and
+// nothing else.
+TEST(Declarations, Version3AddsTheImportFunction) {
+  const auto& steps = logic::upgradeSteps();
+  ASSERT_GE(steps.size(), 2u);
+  EXPECT_EQ(steps[1].from, 2);
+  EXPECT_EQ(
+      steps[1].done,
+      QStringList{q("新增系统功能“数据导入”（系统维护），除超级用户外的操作人员暂不允许操作")});
+  EXPECT_EQ(logic::createStatements(3), logic::createStatements(2));
+  const auto v2 = logic::permissionCatalogueAt(2), v3 = logic::permissionCatalogueAt(3);
+  ASSERT_EQ(v3.size(), v2.size() + 1);
+  EXPECT_EQ(v3.back().function, q("数据导入"));
+  EXPECT_EQ(v3.back().category, q("系统维护"));
+}
+
 }  // namespace

@@ -214,8 +214,10 @@ TEST_F(Upgrade, FileOfVersion1BecomesTodaysFileWithEveryRowKeptAndACopyBesideIt)
   EXPECT_EQ(logic::checkOpenDataFile(copy).problem, logic::DataFileProblem::None);
 
   const QString notice = logic::upgradeNotice(r);
-  EXPECT_TRUE(notice.startsWith(q("数据文件已由版本1升级到版本2："))) << notice.toStdString();
+  EXPECT_TRUE(notice.startsWith(q("数据文件已由版本1升级到版本3："))) << notice.toStdString();
   EXPECT_TRUE(notice.contains(q("为数据表“出车登记”的字段“出车时间”建立索引")));
+  EXPECT_TRUE(
+      notice.contains(q("新增系统功能“数据导入”（系统维护），除超级用户外的操作人员暂不允许操作")));
   EXPECT_TRUE(notice.endsWith(r.copy));
 
   // Upgraded once: the next start leaves it alone.
@@ -223,6 +225,56 @@ TEST_F(Upgrade, FileOfVersion1BecomesTodaysFileWithEveryRowKeptAndACopyBesideIt)
   EXPECT_TRUE(again.check.ok());
   EXPECT_FALSE(again.upgraded());
   EXPECT_EQ(filesIn(folder()).size(), 2);
+}
+
+// A file of version 2 gets the catalogue row of "数据导入" and, for every
+// operator but 超级用户, that function switched off; every permission held
+// stays as it was.
+TEST(UpgradeFrom2, TheImportFunctionComesSwitchedOffForEveryOtherOperator) {
+  logic::setHashCost(logic::HashCost::Minimum);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("car.cld"));
+  const QString key = logic::Settings::defaultDatabaseKey();
+  logic::writeFreshDataFile(file, key, QStringLiteral("9735"), 2);
+  Connection c;
+  c.connect(file, key);
+  ASSERT_EQ(versionOf(c), 2);
+  const auto v2 = logic::permissionCatalogueAt(2);
+  for (const char* op : {"张三", "李四"}) {
+    c.execute(q("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,'')"),
+              {{QStringLiteral("czry"), q(op)}});
+    for (size_t i = 0; i < v2.size(); ++i)
+      c.execute(q("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],"
+                  "[操作权限]) values(:czry,:lb,:mc,:qx)"),
+                {{QStringLiteral("czry"), q(op)},
+                 {QStringLiteral("lb"), v2[i].category},
+                 {QStringLiteral("mc"), v2[i].function},
+                 {QStringLiteral("qx"), i % 3 == 0}});
+  }
+  const logic::UpgradeReport r = logic::upgradeDataFile(c, file, key);
+  ASSERT_TRUE(r.check.ok()) << r.check.detail.toStdString();
+  EXPECT_EQ(r.from, 2);
+  EXPECT_EQ(versionOf(c), 3);
+  EXPECT_EQ(c.scalar(q("select count(*) from [操作权限集合表] where [系统功能名称]=:mc and "
+                       "[系统功能类别]=:lb"),
+                     {{QStringLiteral("mc"), q("数据导入")}, {QStringLiteral("lb"), q("系统维护")}})
+                .toLongLong(),
+            1);
+  for (const char* op : {"张三", "李四"}) {
+    const auto grid = c.select(q("select [系统功能名称],[操作权限] from [工作人员操作权限] "
+                                 "where [操作人员]=:czry order by rowid"),
+                               {{QStringLiteral("czry"), q(op)}});
+    ASSERT_EQ(grid.rowCount(), int(v2.size()) + 1) << op;
+    for (int i = 0; i < int(v2.size()); ++i)
+      EXPECT_EQ(grid.at(i, 1).toBool(), i % 3 == 0) << op << " " << i;
+    EXPECT_EQ(grid.at(int(v2.size()), 0).toString(), q("数据导入"));
+    EXPECT_FALSE(grid.at(int(v2.size()), 1).toBool());
+  }
+  EXPECT_EQ(c.scalar(q("select count(*) from [工作人员操作权限] where [操作人员]=:su"),
+                     {{QStringLiteral("su"), q("超级用户")}})
+                .toLongLong(),
+            0);
+  EXPECT_EQ(r.copy, file + QStringLiteral(".v2"));
 }
 
 TEST_F(Upgrade, ACopyOfAnEarlierUpgradeIsNeverOverwritten) {
@@ -256,7 +308,7 @@ TEST_P(UpgradePoints, AFailureLeavesTheFileAsItWas) {
   EXPECT_TRUE(reached);
   EXPECT_FALSE(r.check.ok());
   EXPECT_FALSE(r.upgraded());
-  EXPECT_TRUE(r.check.detail.startsWith(q("数据文件不能从版本1升级到版本2，未作任何改动：")))
+  EXPECT_TRUE(r.check.detail.startsWith(q("数据文件不能从版本1升级到版本3，未作任何改动：")))
       << r.check.detail.toStdString();
   EXPECT_TRUE(r.check.detail.contains(QStringLiteral("injected failure")));
   EXPECT_EQ(versionOf(c), 1);
@@ -292,7 +344,7 @@ TEST_P(UpgradePoints, AKillLeavesTheOldFileWhichUpgradesOnTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPoint, UpgradePoints,
-                         ::testing::Values("copied", "step 1", "version", "commit"),
+                         ::testing::Values("copied", "step 1", "step 2", "version", "commit"),
                          [](const auto& p) {
                            QString n = QString::fromUtf8(p.param);
                            return n.remove(QLatin1Char(' ')).toStdString();
@@ -356,7 +408,7 @@ TEST_F(Upgrade, ANewerFileIsRefusedWithBothVersionsAndNothingWritten) {
     Connection c;
     c.connect(dataFile(), key());
     logic::upgradeDataFile(c, dataFile(), key());
-    c.execute(QStringLiteral("PRAGMA user_version = 3"));
+    c.execute(QStringLiteral("PRAGMA user_version = 4"));
   }
   const QByteArray before = bytesOf(dataFile());
   const QStringList files = filesIn(folder());
@@ -365,7 +417,7 @@ TEST_F(Upgrade, ANewerFileIsRefusedWithBothVersionsAndNothingWritten) {
   const logic::DataFileCheck check = logic::checkOpenDataFile(c);
   EXPECT_EQ(check.problem, logic::DataFileProblem::Newer);
   EXPECT_EQ(logic::dataFileMessage(check, dataFile()),
-            q("数据文件的版本（3）比本程序（2）新，请使用新版程序。\n") + dataFile());
+            q("数据文件的版本（4）比本程序（3）新，请使用新版程序。\n") + dataFile());
   const logic::UpgradeReport r = logic::upgradeDataFile(c, dataFile(), key());
   EXPECT_FALSE(r.upgraded());
   c.disconnect();

@@ -300,9 +300,9 @@ const BadFileCase kBadFiles[] = {
      [](const auto& f) {
        engine::Connection c;
        c.connect(f.paths.dataFile(), f.key());
-       c.execute(QStringLiteral("PRAGMA user_version = 3"));
+       c.execute(QStringLiteral("PRAGMA user_version = 4"));
      },
-     "数据文件的版本（3）比本程序（2）新，请使用新版程序。", ""},
+     "数据文件的版本（4）比本程序（3）新，请使用新版程序。", ""},
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
      "数据文件已损坏：", "database disk image is malformed"},
@@ -374,8 +374,9 @@ TEST(StartUp, AnOlderDataFileIsUpgradedAndTheUserToldOnce) {
     const auto& m = doubles.messages.shown.first();
     EXPECT_EQ(m.icon, platform::Icon::Warning);
     EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
-    EXPECT_EQ(m.text, q("数据文件已由版本1升级到版本2：\n"
+    EXPECT_EQ(m.text, q("数据文件已由版本1升级到版本3：\n"
                         "为数据表“出车登记”的字段“出车时间”建立索引\n"
+                        "新增系统功能“数据导入”（系统维护），除超级用户外的操作人员暂不允许操作\n"
                         "升级前的数据文件已另存为：\n") +
                           data + QStringLiteral(".v1"));
     EXPECT_FALSE(program.windows()->login->isVisible());
@@ -400,7 +401,7 @@ TEST(StartUp, AFailedUpgradeIsARefusalThatLeavesTheFileAsItWas) {
     if (at == QStringLiteral("version")) throw engine::EngineError(QStringLiteral("injected"));
   });
   expectRefused(folder, message("无法打开数据文件：", folder.paths.dataFile(),
-                                q("数据文件不能从版本1升级到版本2，未作任何改动：injected")));
+                                q("数据文件不能从版本1升级到版本3，未作任何改动：injected")));
   logic::setUpgradeHook({});
 }
 

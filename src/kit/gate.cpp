@@ -1,4 +1,4 @@
-#include "app/gate.h"
+#include "kit/gate.h"
 
 #include "engine/error.h"
 #include "kit/tovikDM.h"
