@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "logic/password.h"
+#include "logic/upgrade.h"
 
 namespace testsupport {
 
@@ -151,6 +152,19 @@ void writeVersion1File(const QString& path, const QString& key) {
         q("insert into [用户信息] ([用户名称],[联系地址],[联系电话],[邮政编码],[Email]) "
           "values('','','','','')"));
     c.execute(QStringLiteral("PRAGMA user_version = 1"));
+  });
+  c.disconnect();
+}
+
+void writeFileOfVersion(const QString& path, const QString& key, int version) {
+  writeVersion1File(path, key);
+  if (version <= 1) return;
+  engine::Connection c;
+  c.connect(path, key);
+  c.transaction([&] {
+    for (const auto& step : logic::upgradeSteps())
+      if (step.from < version) step.run(c);
+    c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(version));
   });
   c.disconnect();
 }
