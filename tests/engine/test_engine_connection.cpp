@@ -38,8 +38,9 @@ TEST_F(ConnectionTest, FreshFileIsEncryptedAndHoldsTheInitialData) {
   c.connect(path, kKey);
   const auto tables = c.select(QStringLiteral(
       "select name from sqlite_master where type='table' and name<>'sqlite_sequence'"));
-  EXPECT_EQ(tables.rowCount(), 34);
-  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 31);
+  // Version 3 added 保养记录 and its function 预警完成.
+  EXPECT_EQ(tables.rowCount(), 35);
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 32);
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [预警提醒]")).toInt(), 1);
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [用户信息]")).toInt(), 1);
   const QString stored =
@@ -207,7 +208,7 @@ TEST_F(ConnectionTest, CompactedCopyOpensWithTheSameKeyAndRows) {
   c.connect(copy, kKey);
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [车辆品牌]")).toInt(), 10);
   EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), logic::kSchemaVersion);
-  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 31);
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 32);
   // An existing target is refused, never overwritten.
   EXPECT_THROW(engine::compactInto(path, copy, kKey), engine::EngineError);
 }

@@ -169,6 +169,13 @@ void writeFileOfVersion(const QString& path, const QString& key, int version) {
   c.disconnect();
 }
 
+QString upgradeLines(int from) {
+  QStringList lines;
+  for (const auto& step : logic::upgradeSteps())
+    if (step.from >= from) lines << step.done;
+  return lines.join(QLatin1Char('\n'));
+}
+
 void fillEveryTable(engine::Connection& c) {
   const QString plate = q("京A12345");
   c.transaction([&] {

@@ -552,7 +552,18 @@ TEST_F(DailyTest, TheWindowListsByDateBlinksAndCloseSavesTheBox) {
     EXPECT_EQ(column(win()->grid(), 0), (QStringList{QStringLiteral("京A1"), QStringLiteral("京B2"),
                                                      QStringLiteral("京C3")}));
     EXPECT_EQ(widths(win()->grid(), 5), (QVector<int>{80, 80, 110, 80, 80}));
-    EXPECT_EQ(win()->grid()->model()->columnCount(), 5);
+    // The five columns, then why each is due; the list's order and the
+    // warning's key hidden.
+    QStringList shownTitles;
+    for (int c = 0; c < win()->grid()->model()->columnCount(); ++c)
+      if (!win()->grid()->isColumnHidden(c) && win()->grid()->columnWidth(c) > 0)
+        shownTitles << win()->grid()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shownTitles, (QStringList{QStringLiteral("车牌号码"), QStringLiteral("驾驶员"),
+                                        QStringLiteral("联系电话"), QStringLiteral("提醒时间"),
+                                        QStringLiteral("预警类型"), QStringLiteral("状态")}));
+    EXPECT_EQ(column(win()->grid(), 5),
+              (QStringList{QStringLiteral("今天到期"), QStringLiteral("还有1天"),
+                           QStringLiteral("还有3天")}));
     EXPECT_EQ(win()->blinkTimer()->interval(), 600);
     EXPECT_TRUE(win()->blinkTimer()->isActive());
     // Each tick toggles the icon.
@@ -582,7 +593,7 @@ TEST_F(DailyTest, TheWindowListsByDateBlinksAndCloseSavesTheBox) {
 TEST_F(DailyTest, TheWindowSaysHowManyItListsAndCanBeEnlarged) {
   setDaily(true);
   const QSize designed = win()->size();
-  EXPECT_EQ(designed, QSize(560, 320));
+  EXPECT_EQ(designed, QSize(700, 320));
   QStringList counts;
   app.doubles.modal.then([&](QDialog*) { counts << win()->countLabel()->text(); });
   win()->remindFromToolBar();
