@@ -60,6 +60,7 @@ struct Extended {
   std::array<engine::Value, 5> values;
   WarningTerms terms;
   DueState state;
+  std::optional<double> soon;  // how soon, in days, where it can be told
 };
 
 // How soon, in days, where it can be told: the date's days, the expected
@@ -278,7 +279,8 @@ int replaceList(engine::Connection& c, const QString& list, const QString* plate
         found.push_back({st.value(0).toLongLong(),
                          {st.value(1), st.value(2), st.value(3), st.value(4), st.value(5)},
                          w,
-                         {}});
+                         {},
+                         std::nullopt});
       }
     };
     const QString open = QStringLiteral(" and [完成日期] is null");
@@ -322,15 +324,18 @@ int replaceList(engine::Connection& c, const QString& list, const QString* plate
     };
     std::vector<Extended> late, byDate, byDistance;
     for (Extended& e : found) {
-      e.state = dueState(e.terms, today, settings, readingOf(e));
+      const VehicleReading r = readingOf(e);
+      e.state = dueState(e.terms, today, settings, r);
       if (!e.state.due) continue;
+      e.soon = soonness(e, today, r);
       (e.state.overdue ? late : e.state.dueByDate ? byDate : byDistance).push_back(e);
     }
     // Overdue first, then by how soon: what can be told in days before
     // what cannot, then the fewer kilometres left, then the table's order.
     auto bySoonness = [&](std::vector<Extended>& rows) {
       std::stable_sort(rows.begin(), rows.end(), [&](const Extended& a, const Extended& b) {
-        const auto sa = soonness(a, today, readingOf(a)), sb = soonness(b, today, readingOf(b));
+        const auto& sa = a.soon;
+        const auto& sb = b.soon;
         if (sa.has_value() != sb.has_value()) return sa.has_value();
         if (sa && *sa != *sb) return *sa < *sb;
         const qint64 la = a.state.left.value_or(std::numeric_limits<qint64>::max());
