@@ -22,7 +22,7 @@
 namespace {
 
 // The five columns, why each is due; 排序 and 预警编号 hidden.
-const QVector<int> kWidths = {80, 80, 110, 80, 80, 180, 0, 0};
+const QVector<int> kWidths = {80, 80, 110, 80, 80, 200, 0, 0};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
       daily_(new QCheckBox(QStringLiteral("系统运行时显示每日提醒窗口"), this)),
       count_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("每日提醒"));
-  resize(700, 320);
+  resize(740, 320);
   // At its first size, and larger when dragged or maximised.
   platform::setFrame(this, platform::Frame::Maximisable);
   platform::centreOnScreen(this);

@@ -594,7 +594,7 @@ TEST_F(DailyTest, TheWindowListsByDateBlinksAndCloseSavesTheBox) {
 TEST_F(DailyTest, TheWindowSaysHowManyItListsAndCanBeEnlarged) {
   setDaily(true);
   const QSize designed = win()->size();
-  EXPECT_EQ(designed, QSize(700, 320));
+  EXPECT_EQ(designed, QSize(740, 320));
   QStringList counts;
   app.doubles.modal.then([&](QDialog*) { counts << win()->countLabel()->text(); });
   win()->remindFromToolBar();
