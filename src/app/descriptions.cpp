@@ -1,5 +1,8 @@
 #include "app/descriptions.h"
 
+#include "app/byjlreport.h"
+#include "kit/tovikDM.h"
+
 namespace app {
 
 const Descriptions& descriptions() {
@@ -12,6 +15,7 @@ const Descriptions& descriptions() {
          {QStringLiteral("用户名称"), QStringLiteral("联系地址"), QStringLiteral("联系电话"),
           QStringLiteral("邮政编码"), QStringLiteral("Email")}},
     };
+    out.reports = {{TbyjlreportForm::describedLayout(), &TtovikDMForm::ADOQ_clbyjl}};
     return out;
   }();
   return d;

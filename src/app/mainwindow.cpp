@@ -154,7 +154,7 @@ void TmainForm::buildWorkArea() {
 
   tabs_ = new QTabWidget(central);
   tabs_->setObjectName(QStringLiteral("recordTabs"));
-  for (const char* caption : {"出车记录", "加油记录", "维修记录", "今日提醒"})
+  for (const char* caption : {"出车记录", "加油记录", "维修记录", "今日提醒", "保养记录"})
     tabs_->addTab(new QWidget, QString::fromUtf8(caption));
   tabs_->setCurrentIndex(0);
   vehiclePanel_ = new VehiclePanel(ctx_, tabs_, central);

@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/byjlreport.h"
 #include "app/gate.h"
 #include "engine/filter.h"
 #include "kit/choices.h"
@@ -47,8 +48,12 @@ const RecordTab kTabs[] = {
      false,
      {0, 80, 60, 100, 100, 80, 80, 80, 80, 150, 150}},
 };
-const QVector<int> kReminderWidths = {100, 100, 150, 100, 100};
+// The five columns and why each is due; 排序 and 预警编号 hidden.
+const QVector<int> kReminderWidths = {100, 100, 150, 100, 100, 200, 0, 0};
 constexpr int kReminderTab = 3;
+// What was done on the vehicle's warnings, all of it, newest first.
+const QVector<int> kHistoryWidths = {0, 0, 100, 100, 100, 100, 200, 100};
+constexpr int kHistoryTab = 4;
 
 // The details: caption and column, four to a line.
 const struct {
@@ -105,6 +110,8 @@ VehiclePanel::VehiclePanel(AppContext& ctx, QTabWidget* tabs, QWidget* parent)
   build();
 }
 
+VehiclePanel::~VehiclePanel() = default;
+
 void VehiclePanel::build() {
   auto* layout = new QVBoxLayout(this);
   auto* first = new QHBoxLayout;
@@ -148,6 +155,16 @@ void VehiclePanel::build() {
     values_.insert(s(d.column), value);
     ++slot;
   }
+  {
+    // The last known odometer, beside the details.
+    auto* caption = new QLabel(QStringLiteral("当前里程："), this);
+    reading_ = new QLabel(this);
+    reading_->setObjectName(QStringLiteral("当前里程"));
+    reading_->setAccessibleDescription(caption->text());
+    reading_->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px; color: blue;"));
+    details->addWidget(caption, slot / 4, (slot % 4) * 2);
+    details->addWidget(reading_, slot / 4, (slot % 4) * 2 + 1);
+  }
   // The range on the last line's right half.
   auto* range = new QHBoxLayout;
   const PeriodRow period = makePeriodRow(this);
@@ -170,7 +187,38 @@ void VehiclePanel::build() {
     grids_ << grid;
   }
   for (int t = 0; t < 3 && t < grids_.size(); ++t) grids_[t]->bind(&(ctx_.dm.*(kTabs[t].query)));
-  if (grids_.size() > kReminderTab) grids_[kReminderTab]->bind(&ctx_.dm.ADODS_cljrtx);
+  if (grids_.size() > kReminderTab) {
+    DataGrid* g = grids_[kReminderTab];
+    g->bind(&ctx_.dm.ADODS_cljrtx);
+    // A warning of a date alone leaves its 状态 to the list's reader.
+    g->datasetModel()->setDerivedText(
+        QStringLiteral("状态"), [](const engine::Dataset& ds, int row) {
+          return logic::dateStatus(
+              ds.value(row, int(ds.fieldNames().indexOf(QStringLiteral("提醒时间")))),
+              platform::today());
+        });
+  }
+  if (grids_.size() > kHistoryTab) grids_[kHistoryTab]->bind(&ctx_.dm.ADOQ_clbyjl);
+  // A button under the grid of the two tabs that have one.
+  const struct {
+    int tab;
+    const char* caption;
+    std::function<void()> action;
+  } tabButtons[] = {{kReminderTab, "已完成", [this] { completeCurrent(); }},
+                    {kHistoryTab, "打印", [this] { printHistory(); }}};
+  for (const auto& b : tabButtons) {
+    if (b.tab >= tabs_->count()) continue;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(4, 2, 4, 4);
+    auto* button = new QPushButton(s(b.caption), tabs_->widget(b.tab));
+    button->setObjectName(s(b.caption));
+    button->setAutoDefault(false);
+    row->addStretch(1);
+    row->addWidget(button);
+    static_cast<QVBoxLayout*>(tabs_->widget(b.tab)->layout())->addLayout(row);
+    connect(button, &QPushButton::clicked, this,
+            [this, action = b.action] { guarded(this, action); });
+  }
 
   connect(plate_, &QLineEdit::returnPressed, this,
           [this] { guarded(this, [this] { enterPlate(); }); });
@@ -221,8 +269,10 @@ void VehiclePanel::reset() {
   plate_->clear();
   for (QLabel* v : std::as_const(values_)) v->clear();
   shown_.clear();
+  reading_->clear();
   emptyTabs();
   emptyReminders();
+  openHistory(QString());
 }
 
 // Start after end: the tables' columns, and no row of any vehicle.
@@ -269,11 +319,56 @@ void VehiclePanel::emptyReminders() {
 
 void VehiclePanel::rebuildReminders() {
   engine::Connection& c = ctx_.dm.mainADOC;
-  logic::buildVehicleList(c, shown_, platform::today(), logic::readReminderSettings(c).advanceDays);
+  logic::buildVehicleList(c, shown_, platform::today(), logic::readReminderSettings(c));
   ctx_.dm.ADODS_cljrtx.close();
   ctx_.dm.ADODS_cljrtx.open();
   grids_[kReminderTab]->centreTitles();
   grids_[kReminderTab]->setColumnWidths(kReminderWidths);
+}
+
+// Empty plate: the table's columns and no row.
+void VehiclePanel::openHistory(const QString& plate) {
+  if (grids_.size() <= kHistoryTab) return;
+  engine::Dataset& ds = ctx_.dm.ADOQ_clbyjl;
+  ds.close();
+  ds.setParam(QStringLiteral("cphm"), plate);
+  ds.open();
+  grids_[kHistoryTab]->centreTitles();
+  grids_[kHistoryTab]->setColumnWidths(kHistoryWidths);
+}
+
+void VehiclePanel::showReading() {
+  const std::optional<qint64> now =
+      shown_.isEmpty() ? std::nullopt : logic::currentReading(ctx_.dm.mainADOC, shown_);
+  reading_->setText(now ? QString::number(*now) : QString());
+}
+
+bool VehiclePanel::completeCurrent() {
+  engine::Dataset& ds = ctx_.dm.ADODS_cljrtx;
+  if (shown_.isEmpty() || !completion_ || !ds.isOpen() || ds.isEmpty()) return false;
+  const std::optional<qint64> key = logic::listedWarning(
+      ctx_.dm.mainADOC,
+      {ds.field(QStringLiteral("预警编号")), ds.field(QStringLiteral("车牌号码")),
+       ds.field(QStringLiteral("驾驶员")), ds.field(QStringLiteral("联系电话")),
+       ds.field(QStringLiteral("提醒时间")), ds.field(QStringLiteral("预警类型"))});
+  if (!key) {
+    warn(QStringLiteral("该预警已不存在或已完成！"));
+    return false;
+  }
+  if (!completion_()->completeWarning(*key, window())) return false;
+  rebuildReminders();
+  openHistory(shown_);
+  return true;
+}
+
+void VehiclePanel::printHistory() {
+  if (shown_.isEmpty()) {
+    warn(QStringLiteral("请首先选择车辆！"));
+    plate_->setFocus();
+    return;
+  }
+  if (!historyReport_) historyReport_ = std::make_unique<TbyjlreportForm>(ctx_);
+  historyReport_->preview(ctx_.dm.ADOQ_clbyjl, window());
 }
 
 void VehiclePanel::showValues(const Record& vehicle) {
@@ -319,15 +414,19 @@ void VehiclePanel::load(const QString& plate) {
   shown_ = plate;
   requeryTabs();
   rebuildReminders();
+  openHistory(plate);
+  showReading();
 }
 
 void VehiclePanel::takeSaved(const Record& vehicle, bool added) {
   showValues(vehicle);
   shown_ = vehicle.value(QStringLiteral("车牌号码")).toString();
   plate_->setText(shown_);
+  showReading();
   if (added) {
     emptyTabs();
     emptyReminders();
+    openHistory(QString());
   }
 }
 

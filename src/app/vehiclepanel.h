@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "kit/context.h"
 #include "kit/formspec.h"
@@ -15,8 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RecordForm;
+class TbyjlreportForm;
 class TphotoForm;
 class VehiclePicker;
+class WarningCompletion;
 namespace engine {
 class Dataset;
 }
@@ -31,6 +34,7 @@ class VehiclePanel : public QFrame {
  public:
   // tabs: the main window's record tabs, four pages filled by the panel.
   VehiclePanel(AppContext& ctx, QTabWidget* tabs, QWidget* parent = nullptr);
+  ~VehiclePanel() override;
 
   // Once after the data file is open: the default range, everything
   // empty, the first tab shown.
@@ -49,10 +53,18 @@ class VehiclePanel : public QFrame {
   void setPicker(std::function<VehiclePicker*()> picker) { picker_ = std::move(picker); }
   void setVehicleForm(std::function<RecordForm*()> form) { form_ = std::move(form); }
   void setPhotoViewer(std::function<TphotoForm*()> viewer) { viewer_ = std::move(viewer); }
+  void setCompletion(std::function<WarningCompletion*()> c) { completion_ = std::move(c); }
+  // "已完成" on the tab "今日提醒": the current reminder done, the tabs
+  // of reminders and of what was done read again. "打印" on the tab
+  // "保养记录": the printed list of it.
+  bool completeCurrent();
+  void printHistory();
 
   QString shownPlate() const { return shown_; }
   QLineEdit* plateBox() const { return plate_; }
   QLabel* value(const QString& column) const { return values_.value(column); }
+  // "当前里程：" of the shown vehicle: its current reading.
+  QLabel* readingValue() const { return reading_; }
   DateBox* startDate() const { return start_; }
   DateBox* endDate() const { return end_; }
   QPushButton* button(const QString& caption) const;
@@ -66,6 +78,8 @@ class VehiclePanel : public QFrame {
   void emptyTabs();
   void emptyReminders();
   void rebuildReminders();
+  void openHistory(const QString& plate);
+  void showReading();
   void showValues(const Record& vehicle);
   void browse();
   void addVehicle();
@@ -78,6 +92,7 @@ class VehiclePanel : public QFrame {
   QTabWidget* tabs_;
   QLineEdit* plate_ = nullptr;
   QMap<QString, QLabel*> values_;
+  QLabel* reading_ = nullptr;
   QMap<QString, QPushButton*> buttons_;
   DateBox* start_ = nullptr;
   DateBox* end_ = nullptr;
@@ -86,4 +101,6 @@ class VehiclePanel : public QFrame {
   std::function<VehiclePicker*()> picker_;
   std::function<RecordForm*()> form_;
   std::function<TphotoForm*()> viewer_;
+  std::function<WarningCompletion*()> completion_;
+  std::unique_ptr<TbyjlreportForm> historyReport_;
 };

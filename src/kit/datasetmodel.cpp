@@ -41,9 +41,19 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   const engine::Dataset* d = ds_.data();
   if (!d || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return QVariant();
-  if (role == Qt::DisplayRole) return d->displayText(index.row(), index.column());
+  if (role == Qt::DisplayRole) {
+    if (derived_ && d->value(index.row(), index.column()).isNull() &&
+        d->fieldName(index.column()) == derivedColumn_)
+      return derived_(*d, index.row());
+    return d->displayText(index.row(), index.column());
+  }
   if (role == RawRole) return d->value(index.row(), index.column());
   return QVariant();
+}
+
+void DatasetModel::setDerivedText(const QString& column, DerivedText text) {
+  derivedColumn_ = column;
+  derived_ = std::move(text);
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {

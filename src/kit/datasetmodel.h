@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 
 #include "engine/dataset.h"
 
@@ -18,6 +19,10 @@ class DatasetModel : public QAbstractTableModel {
   explicit DatasetModel(QObject* parent = nullptr);
   void setDataset(engine::Dataset* ds);
   engine::Dataset* dataset() const { return ds_.data(); }
+  // The display text of one column made from its row when the column holds
+  // null (a status the list leaves to its reader); none: the stored text.
+  using DerivedText = std::function<QString(const engine::Dataset&, int row)>;
+  void setDerivedText(const QString& column, DerivedText text);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -28,6 +33,8 @@ class DatasetModel : public QAbstractTableModel {
  private:
   void resetFromDataset();
   QPointer<engine::Dataset> ds_;
+  QString derivedColumn_;
+  DerivedText derived_;
   int rows_ = 0;
   int cols_ = 0;
   QList<QMetaObject::Connection> links_;

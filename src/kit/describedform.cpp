@@ -596,6 +596,7 @@ bool DescribedForm::withinRanges() {
     QString problem;
     if (f.kind == FieldKind::WholeNumber) {
       const QString t = text(f.column);
+      if (t.isEmpty() && f.nullableDate) continue;
       bool ok = true;
       const qint64 n = t.isEmpty() ? 0 : t.toLongLong(&ok);
       if (!ok || n < f.minimum || n > f.maximum)

@@ -47,6 +47,7 @@ struct Written {
   QString column;
   QString param;
   engine::ColumnType type;
+  bool nullable = false;
 };
 
 std::vector<Written> written(const FormSpec& form) {
@@ -54,7 +55,7 @@ std::vector<Written> written(const FormSpec& form) {
   for (const auto& c : logic::tableDef(form.table).columns) {
     const FieldSpec* f = form.field(c.name);
     if (!f || !f->isWritten() || isAutoNumber(c)) continue;
-    out.push_back({c.name, f->param, engine::columnTypeFromDecl(c.type)});
+    out.push_back({c.name, f->param, engine::columnTypeFromDecl(c.type), f->nullableDate});
   }
   return out;
 }
@@ -80,6 +81,11 @@ bool blank(const engine::Value& v) {
          (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
+// A field that may be left empty writes null when it is.
+engine::Value writtenValue(const Written& w, const engine::Value& v) {
+  return w.nullable && blank(v) ? engine::Value() : storedValue(w.type, v);
+}
+
 }  // namespace
 
 QStringList writtenColumns(const FormSpec& form) {
@@ -94,7 +100,7 @@ FormStatement insertStatement(const FormSpec& form, const Record& record) {
   for (const auto& w : written(form)) {
     names << bracketed(w.column);
     values << u':' + w.param;
-    st.params.append({w.param, storedValue(w.type, record.value(w.column))});
+    st.params.append({w.param, writtenValue(w, record.value(w.column))});
   }
   st.sql = QStringLiteral("insert into ") + bracketed(form.table) + QStringLiteral(" (") +
            names.join(u',') + QStringLiteral(") values(") + values.join(u',') + u')';
@@ -108,7 +114,7 @@ FormStatement updateStatement(const FormSpec& form, const Record& record,
   for (const auto& w : written(form)) {
     if (w.column == form.keyColumn) continue;
     sets << bracketed(w.column) + QStringLiteral("=:") + w.param;
-    st.params.append({w.param, storedValue(w.type, record.value(w.column))});
+    st.params.append({w.param, writtenValue(w, record.value(w.column))});
   }
   // The row is found by its key as it was loaded, untrimmed.
   const QString k = keyParam(form);
@@ -263,8 +269,9 @@ void checkForm(const FormSpec& form, const TtovikDMForm* dm, QStringList* proble
       fieldProblem(QStringLiteral("只有数字字段可以计算"));
     if (f.kind == FieldKind::WholeNumber && f.minimum > f.maximum)
       fieldProblem(QStringLiteral("范围为空"));
-    if (f.nullableDate && f.kind != FieldKind::Date && f.kind != FieldKind::DateAndTime)
-      fieldProblem(QStringLiteral("只有日期可以为空"));
+    if (f.nullableDate && f.kind != FieldKind::Date && f.kind != FieldKind::DateAndTime &&
+        f.kind != FieldKind::WholeNumber)
+      fieldProblem(QStringLiteral("只有日期和整数可以为空"));
     if (!f.required.isEmpty() && (f.isComputed() || f.kind == FieldKind::Photo ||
                                   f.kind == FieldKind::Label || f.kind == FieldKind::Check))
       fieldProblem(QStringLiteral("必填字段不能输入"));

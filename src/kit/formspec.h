@@ -78,8 +78,10 @@ struct FieldSpec {
   // A heading line in the form grid above this field's row: texts over
   // the boxes of the row's left and right field, bold blue.
   QStringList headings{};
-  bool nullableDate = false;  // Date: may be left empty (null)
-  QString hint{};             // the box's tool tip
+  // Date, date and time, whole number: may be left empty (null); an empty
+  // whole number is then null, not 0, and outside its range check.
+  bool nullableDate = false;
+  QString hint{};  // the box's tool tip
   // WholeNumber: the values accepted; by default what a 32-bit column holds.
   qint64 minimum = -2147483648LL, maximum = 2147483647LL;
   // Check on a text column: the texts stored for checked and unchecked.

@@ -6,13 +6,15 @@
 class TysgcForm;
 class TMavoPreview;
 class TphotoForm;
+class TyjwcForm;
 
 // The shared windows every subsystem may use: the progress window, the
-// print preview and the photo viewer.
+// print preview, the photo viewer and the done step of a warning.
 struct KitWindows : WindowSet {
   explicit KitWindows(AppContext& ctx);
 
   TysgcForm* ysgc = nullptr;
   TMavoPreview* preview = nullptr;
   TphotoForm* photo = nullptr;
+  TyjwcForm* yjwc = nullptr;  // the done step of a warning
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "kit/entryform.h"
@@ -31,4 +32,14 @@ class PanelReset {
  public:
   virtual ~PanelReset() = default;
   virtual void resetPanel() = 0;
+};
+
+// The done step of a warning as the windows that list warnings see it:
+// the gate of "预警完成", the dialog of the date, the reading and a
+// remark, and the done written. True when it was written (the caller then
+// rebuilds what it lists).
+class WarningCompletion {
+ public:
+  virtual ~WarningCompletion() = default;
+  virtual bool completeWarning(qint64 warning, QWidget* parent) = 0;
 };

@@ -28,7 +28,8 @@ TtovikDMForm::TtovikDMForm()
       DS(ADODS_yjlx, "select * from [预警类型]"),
       DS(ADODS_yjtx, "select * from [预警提醒]"),
       DS(ADODS_listclyj, "select * from [车辆预警]"),
-      DS(ADODS_mrtx, "select * from [每日提醒] order by [提醒时间]"),
+      // Overdue first, then by how soon (logic/reminders writes 排序).
+      DS(ADODS_mrtx, "select * from [每日提醒] order by [排序],[提醒时间]"),
       DS(ADODS_wxfy, "select * from [维修费用] order by [日期]"),
       DS(ADODS_rlfy, "select * from [燃料费用] order by [日期]"),
       DS(ADODS_xcfy, "select * from [洗车费用] order by [日期]"),
@@ -61,9 +62,13 @@ TtovikDMForm::TtovikDMForm()
       DS(ADOQ_clwxjl,
          "select * from [维修登记] where [车牌号码]=:cphm and [送修日期]>=:time1 and "
          "[送修日期]<=:time2 order by [送修日期]"),
-      DS(ADODS_cljrtx, "select * from [车辆今日提醒] order by [提醒时间]"),
-      DS(ADOQ_clyjtx, "select * from [车辆预警] where [车牌号码]=:cphm") {
+      DS(ADODS_cljrtx, "select * from [车辆今日提醒] order by [排序],[提醒时间]"),
+      DS(ADOQ_clyjtx, "select * from [车辆预警] where [车牌号码]=:cphm"),
+      DS(ADOQ_clbyjl,
+         "select * from [保养记录] where [车牌号码]=:cphm order by [完成日期] DESC,[编号] DESC") {
   ADOQ_czqx.setBatchMode(true);
+  // No vehicle until the panel shows one.
+  ADOQ_clbyjl.setParam(QStringLiteral("cphm"), QString());
 
   // The table behind each dataset whose rows are edited, deleted or
   // filtered: a declared dataset reads its filtered rows through a WHERE and
@@ -117,6 +122,7 @@ TtovikDMForm::TtovikDMForm()
       {&ADOQ_clwxjl, "维修登记"},
       {&ADODS_cljrtx, "车辆今日提醒"},
       {&ADOQ_clyjtx, "车辆预警"},
+      {&ADOQ_clbyjl, "保养记录"},
   };
   for (const auto& t : tables) {
     const QString table = QString::fromUtf8(t.table);

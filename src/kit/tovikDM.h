@@ -64,4 +64,5 @@ class TtovikDMForm {
   engine::Dataset ADOQ_clwxjl;
   engine::Dataset ADODS_cljrtx;
   engine::Dataset ADOQ_clyjtx;
+  engine::Dataset ADOQ_clbyjl;
 };

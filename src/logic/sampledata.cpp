@@ -923,8 +923,11 @@ class Generator {
                   [&](int i) {
                     const Slot& x = s[size_t(i)];
                     const Person& d = w_.drivers[size_t(w_.vehicles[size_t(x.vehicle)].driver)];
-                    return Row{w_.plate(x.vehicle),    d.name,      d.mobile, x.date,
-                               r.pick(l.warningTypes), w_.remark(r)};
+                    // Dated once: no reading, no interval, not done.
+                    return Row{
+                        w_.plate(x.vehicle),    d.name,         d.mobile,        x.date,
+                        r.pick(l.warningTypes), w_.remark(r),   engine::Value(), engine::Value(),
+                        engine::Value(),        engine::Value()};
                   }),
           true);
   }

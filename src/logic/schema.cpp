@@ -24,6 +24,12 @@ ColumnDef c(const char* name, const QString& type) {
   return {QString::fromUtf8(name), type, 1, QString()};
 }
 
+// A column of a later version, with the value the rows already there take
+// (none for a table of that version).
+ColumnDef added(const char* name, const QString& type, int since, const char* defaultValue) {
+  return {QString::fromUtf8(name), type, since, QString::fromUtf8(defaultValue)};
+}
+
 TableDef table(const QString& name, std::vector<ColumnDef> columns,
                std::vector<IndexDef> indexes = {}, int vehicleOrder = 0,
                std::vector<CatalogueEntry> functions = {}, int since = 1) {
@@ -94,17 +100,46 @@ std::vector<TableDef> buildSchema() {
                      c("月末里程数", I), c("本月里程", I), c("备注", T)},
                     plateDateIndex("公里数登记", "登记日期"), 3, {fn("基础档案", "公里数登记")}));
   t.push_back(lookupTable("预警类型"));
-  t.push_back(table(QStringLiteral("预警提醒"), {c("提前提醒", I), c("每日提醒", B)}, {}));
-  // A vehicle's warnings stay when the vehicle goes.
-  t.push_back(table(QStringLiteral("车辆预警"),
-                    {c("编号", kKey), c("车牌号码", T), c("驾驶员", T), c("联系电话", T),
-                     c("提醒时间", DT), c("预警类型", T), c("备注", T)},
-                    plateDateIndex("车辆预警", "提醒时间"), 0, {fn("基础档案", "车辆预警")}));
+  const int V = kDistanceRemindersVersion;
+  // 提前里程: how far ahead of its reading a warning is reminded.
+  t.push_back(table(QStringLiteral("预警提醒"),
+                    {c("提前提醒", I), c("每日提醒", B), added("提前里程", I, V, "500")}, {}));
+  // A vehicle's warnings stay when the vehicle goes. A reading (提醒里程)
+  // or an interval makes a warning one that stays due until it is done;
+  // 完成日期 closes a one-off warning that was done. Old warnings have
+  // none of them: a date, once.
+  {
+    std::vector<IndexDef> ix = plateDateIndex("车辆预警", "提醒时间");
+    // The few warnings with a reading or an interval, found without a walk.
+    ix.push_back({QStringLiteral("ix_车辆预警_reading"), {QStringLiteral("提醒里程")}, V});
+    ix.push_back({QStringLiteral("ix_车辆预警_months"), {QStringLiteral("间隔月数")}, V});
+    ix.push_back({QStringLiteral("ix_车辆预警_distance"), {QStringLiteral("间隔里程")}, V});
+    t.push_back(table(QStringLiteral("车辆预警"),
+                      {c("编号", kKey), c("车牌号码", T), c("驾驶员", T), c("联系电话", T),
+                       c("提醒时间", DT), c("预警类型", T), c("备注", T),
+                       added("提醒里程", I, V, "null"), added("间隔月数", I, V, "null"),
+                       added("间隔里程", I, V, "null"), added("完成日期", DT, V, "null")},
+                      std::move(ix), 0, {fn("基础档案", "车辆预警")}));
+  }
+  // 状态 says why a warning with a reading or an interval is due, 排序
+  // orders the list, 预警编号 names the warning; a warning of a date alone
+  // leaves the three as their defaults.
   for (const char* n : {"每日提醒", "车辆今日提醒"})
     t.push_back(table(
         QString::fromUtf8(n),
-        {c("车牌号码", T), c("驾驶员", T), c("联系电话", T), c("提醒时间", DT), c("预警类型", T)},
+        {c("车牌号码", T), c("驾驶员", T), c("联系电话", T), c("提醒时间", DT), c("预警类型", T),
+         added("状态", T, V, "null"), added("排序", I, V, "0"), added("预警编号", I, V, "null")},
         {}));
+  // What was done on a warning, by whom; it stays when the vehicle goes.
+  t.push_back(
+      table(QStringLiteral("保养记录"),
+            {added("编号", kKey, V, ""), added("预警编号", I, V, ""), added("车牌号码", T, V, ""),
+             added("预警类型", T, V, ""), added("完成日期", DT, V, ""), added("完成里程", I, V, ""),
+             added("备注", T, V, ""), added("操作人员", T, V, "")},
+            {{QStringLiteral("ix_保养记录_plate"),
+              {QStringLiteral("车牌号码"), QStringLiteral("完成日期")},
+              V}},
+            0, {fn("基础档案", "预警完成", V)}, V));
   {
     std::vector<ColumnDef> repair;
     for (int i = 1; i <= 10; ++i) {

@@ -23,8 +23,12 @@ namespace logic {
 // after version 1 goes at the end of its table and has a default that
 // keeps every old row meaning what it meant.
 
+// The version that brought warnings due by distance and recurring ones,
+// the advance distance and the record of what was done (保养记录).
+constexpr int kDistanceRemindersVersion = 4;
+
 // Schema version kept in PRAGMA user_version.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 struct ColumnDef {
   QString name;

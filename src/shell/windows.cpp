@@ -1,6 +1,7 @@
 #include "shell/windows.h"
 
 #include "app/commands.h"
+#include "app/gate.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
 #include "app/vehiclepanel.h"
@@ -12,6 +13,7 @@
 #include "costs/fytb.h"
 #include "kit/kitwindows.h"
 #include "kit/photo.h"
+#include "kit/yjwc.h"
 #include "kit/ysgc.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
@@ -58,6 +60,9 @@ KitWindows& Windows::kit() {
   if (!kit_) {
     kit_ = std::make_unique<KitWindows>(ctx);
     takeInputMethod(*kit_);
+    kit_->yjwc->setGate([this](const QString& function, QWidget* parent) {
+      return passGate(ctx, function, parent);
+    });
   }
   return *kit_;
 }
@@ -77,6 +82,7 @@ WarningsWindows& Windows::warnings() {
   if (!warnings_) {
     warnings_ = std::make_unique<WarningsWindows>(ctx);
     takeInputMethod(*warnings_);
+    warnings_->setCompletion([this]() -> WarningCompletion* { return kit().yjwc; });
   }
   return *warnings_;
 }
@@ -136,6 +142,7 @@ void Windows::link() {
   panel->setPicker([this] { return records().picker(); });
   panel->setVehicleForm([this]() -> RecordForm* { return records().cldasz; });
   panel->setPhotoViewer([this] { return kit().photo; });
+  panel->setCompletion([this]() -> WarningCompletion* { return kit().yjwc; });
   CommandTable& c = main->commands();
   c.setAction(QStringLiteral("车辆档案"), [this] { records().clda->openRegister(); });
   c.setAction(QStringLiteral("驾驶人员"), [this] { records().jsry->openRegister(); });

@@ -9,12 +9,22 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "kit/datagrid.h"
 #include "kit/guard.h"
+#include "kit/links.h"
 #include "kit/tovikDM.h"
 #include "logic/reminders.h"
+#include "platform/services.h"
 #include "platform/windowframe.h"
+
+namespace {
+
+// The five columns, why each is due; 排序 and 预警编号 hidden.
+const QVector<int> kWidths = {80, 80, 110, 80, 80, 200, 0, 0};
+
+}  // namespace
 
 TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
     : QDialog(parent),
@@ -25,7 +35,7 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
       daily_(new QCheckBox(QStringLiteral("系统运行时显示每日提醒窗口"), this)),
       count_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("每日提醒"));
-  resize(560, 320);
+  resize(740, 320);
   // At its first size, and larger when dragged or maximised.
   platform::setFrame(this, platform::Frame::Maximisable);
   platform::centreOnScreen(this);
@@ -46,6 +56,11 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
   s->addWidget(icon_);
   s->addStretch();
 
+  auto* done = new QPushButton(QStringLiteral("已完成"), this);
+  done->setObjectName(QStringLiteral("已完成"));
+  done->setAutoDefault(false);
+  done->setToolTip(
+      QStringLiteral("记录当前提醒已完成：重复的预警顺延到下一次，一次性的预警不再提醒"));
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
   close->setObjectName(QStringLiteral("关闭"));
   close->setAutoDefault(false);
@@ -55,6 +70,7 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
   bottom->addStretch();
   bottom->addWidget(count_);
   bottom->addSpacing(12);
+  bottom->addWidget(done);
   bottom->addWidget(close);
 
   auto* right = new QVBoxLayout;
@@ -69,17 +85,51 @@ TmrtxForm::TmrtxForm(AppContext& ctx, QWidget* parent)
   connect(blink_, &QTimer::timeout, this, [this] { icon_->setVisible(!icon_->isVisible()); });
   connect(close, &QPushButton::clicked, this,
           [this] { guarded(this, [this] { closeByButton(); }); });
+  connect(done, &QPushButton::clicked, this,
+          [this] { guarded(this, [this] { completeCurrent(); }); });
+  // A warning of a date alone leaves its 状态 to the list's reader.
+  grid_->datasetModel()->setDerivedText(QStringLiteral("状态"), [](const engine::Dataset& ds,
+                                                                   int row) {
+    return logic::dateStatus(
+        ds.value(row, int(ds.fieldNames().indexOf(QStringLiteral("提醒时间")))), platform::today());
+  });
 }
 
-bool TmrtxForm::build(qint64 advanceDays) {
+bool TmrtxForm::build(const logic::ReminderSettings& s) {
   ctx_.dm.ADODS_mrtx.close();
-  return guarded(this,
-                 [&] { logic::buildDailyList(ctx_.dm.mainADOC, platform::today(), advanceDays); });
+  return guarded(this, [&] { logic::buildDailyList(ctx_.dm.mainADOC, platform::today(), s); });
+}
+
+bool TmrtxForm::completeCurrent() {
+  engine::Dataset& ds = ctx_.dm.ADODS_mrtx;
+  if (!completion_ || !ds.isOpen() || ds.isEmpty()) return false;
+  const logic::ListedRow row{
+      ds.field(QStringLiteral("预警编号")), ds.field(QStringLiteral("车牌号码")),
+      ds.field(QStringLiteral("驾驶员")),   ds.field(QStringLiteral("联系电话")),
+      ds.field(QStringLiteral("提醒时间")), ds.field(QStringLiteral("预警类型"))};
+  const std::optional<qint64> key = logic::listedWarning(ctx_.dm.mainADOC, row);
+  if (!key) {
+    platform::warningBox(this, QStringLiteral("该预警已不存在或已完成！"));
+    return false;
+  }
+  if (!completion_()->completeWarning(*key, this)) return false;
+  const int at = ds.recNo();
+  if (!build(logic::readReminderSettings(ctx_.dm.mainADOC))) return true;
+  ds.open();
+  grid_->centreTitles();
+  grid_->setColumnWidths(kWidths);
+  if (!ds.isEmpty()) ds.setRecNo(std::max(0, std::min(at, ds.recordCount() - 1)));
+  showCount();
+  return true;
+}
+
+void TmrtxForm::showCount() {
+  count_->setText(QStringLiteral("共 %1 条").arg(ctx_.dm.ADODS_mrtx.recordCount()));
 }
 
 void TmrtxForm::remindAtLogin() {
   const logic::ReminderSettings s = logic::readReminderSettings(ctx_.dm.mainADOC);
-  if (!s.dailyWindow || !build(s.advanceDays)) return;
+  if (!s.dailyWindow || !build(s)) return;
   grid_->bind(&ctx_.dm.ADODS_mrtx);
   ctx_.dm.ADODS_mrtx.open();
   if (ctx_.dm.ADODS_mrtx.isEmpty()) {
@@ -91,7 +141,7 @@ void TmrtxForm::remindAtLogin() {
 
 void TmrtxForm::remindFromToolBar() {
   const logic::ReminderSettings s = logic::readReminderSettings(ctx_.dm.mainADOC);
-  if (!build(s.advanceDays)) return;
+  if (!build(s)) return;
   grid_->bind(&ctx_.dm.ADODS_mrtx);
   ctx_.dm.ADODS_mrtx.open();
   showList(s.dailyWindow);
@@ -99,9 +149,9 @@ void TmrtxForm::remindFromToolBar() {
 
 void TmrtxForm::showList(bool dailyWindow) {
   grid_->centreTitles();
-  grid_->setColumnWidths({80, 80, 110, 80, 80});
+  grid_->setColumnWidths(kWidths);
   daily_->setChecked(dailyWindow);
-  count_->setText(QStringLiteral("共 %1 条").arg(ctx_.dm.ADODS_mrtx.recordCount()));
+  showCount();
   platform::execModal(this);
 }
 

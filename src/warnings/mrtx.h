@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "kit/context.h"
+#include "logic/reminders.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
 class DataGrid;
+class WarningCompletion;
 
 // The daily reminder window: the due warnings of every vehicle, a
 // reminder icon blinking beside them, and whether the window shows after
@@ -32,6 +35,10 @@ class TmrtxForm : public QDialog {
   QLabel* countLabel() const { return count_; }
   QLabel* icon() const { return icon_; }
   QTimer* blinkTimer() const { return blink_; }
+  // The done step behind "已完成", asked for when first needed.
+  void setCompletion(std::function<WarningCompletion*()> c) { completion_ = std::move(c); }
+  // "已完成" on the current row: the warning done, the list built again.
+  bool completeCurrent();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -42,7 +49,8 @@ class TmrtxForm : public QDialog {
  private:
   // The list built afresh; false (and the engine's message shown) when the
   // build failed, the previous list then left as it was.
-  bool build(qint64 advanceDays);
+  bool build(const logic::ReminderSettings& s);
+  void showCount();
   void showList(bool dailyWindow);
   void closeByButton();
 
@@ -52,4 +60,5 @@ class TmrtxForm : public QDialog {
   DataGrid* grid_;
   QCheckBox* daily_;
   QLabel* count_;
+  std::function<WarningCompletion*()> completion_;
 };

@@ -21,3 +21,8 @@ WarningsWindows::WarningsWindows(AppContext& ctx) {
   clyj->setTypesWindow(yjlxsz);
   clyjsz->setRegister(clyj);
 }
+
+void WarningsWindows::setCompletion(const std::function<WarningCompletion*()>& completion) {
+  clyj->setCompletion(completion);
+  mrtx->setCompletion(completion);
+}

@@ -35,17 +35,22 @@ TyjlxszForm::TyjlxszForm(AppContext& ctx, QWidget* parent)
       ctx_(ctx),
       grid_(new DataGrid(this)),
       advance_(new QLineEdit(this)),
+      distance_(new QLineEdit(this)),
       daily_(new QCheckBox(QStringLiteral("系统运行时显示每日提醒窗口"), this)) {
   setWindowTitle(QStringLiteral("预警类型设置"));
   platform::setFrame(this, platform::Frame::Fixed);
   platform::centreOnScreen(this);
-  resize(300, 380);
+  resize(380, 380);
   grid_->setObjectName(QStringLiteral("预警类型"));
   grid_->setAccessibleName(QStringLiteral("预警类型"));
   advance_->setObjectName(QStringLiteral("提前提醒"));
   advance_->setText(QStringLiteral("1"));
   advance_->setMaximumWidth(60);
   makeIntegerBox(advance_);
+  distance_->setObjectName(QStringLiteral("提前里程"));
+  distance_->setText(QStringLiteral("500"));
+  distance_->setMaximumWidth(70);
+  makeIntegerBox(distance_);
   daily_->setObjectName(QStringLiteral("每日提醒"));
 
   auto* top = new QHBoxLayout;
@@ -61,6 +66,13 @@ TyjlxszForm::TyjlxszForm(AppContext& ctx, QWidget* parent)
   days->addWidget(before);
   days->addWidget(advance_);
   days->addWidget(new QLabel(QStringLiteral("天提醒"), this));
+  // Warnings with a reading: this many kilometres before it.
+  auto* ahead = new QLabel(QStringLiteral("提前"), this);
+  ahead->setBuddy(distance_);
+  days->addSpacing(8);
+  days->addWidget(ahead);
+  days->addWidget(distance_);
+  days->addWidget(new QLabel(QStringLiteral("公里提醒"), this));
   days->addStretch();
 
   auto* bottom = new QHBoxLayout;
@@ -98,6 +110,7 @@ void TyjlxszForm::openWindow() {
   grid_->setColumnWidths({0, 200});
   const logic::ReminderSettings s = logic::readReminderSettings(ctx_.dm.mainADOC);
   advance_->setText(QString::number(s.advanceDays));
+  distance_->setText(QString::number(s.advanceDistance));
   daily_->setChecked(s.dailyWindow);
   platform::execModal(this);
 }
@@ -111,7 +124,14 @@ bool TyjlxszForm::saveSettings() {
     advance_->setFocus();
     return false;
   }
-  logic::saveReminderSettings(ctx_.dm.mainADOC, days, daily_->isChecked());
+  if (distance_->text().isEmpty()) distance_->setText(QStringLiteral("0"));
+  const qint64 km = distance_->text().toLongLong(&ok);
+  if (!ok || km < 0 || km > kMostDays) {
+    platform::errorBox(this, QStringLiteral("提前提醒公里数必须在0到%1之间！").arg(kMostDays));
+    distance_->setFocus();
+    return false;
+  }
+  logic::saveReminderSettings(ctx_.dm.mainADOC, days, daily_->isChecked(), km);
   platform::warningBox(this, QStringLiteral("设置保存成功！"));
   return true;
 }

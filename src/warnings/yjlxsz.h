@@ -9,8 +9,9 @@ class QLineEdit;
 class DataGrid;
 class TjbxxszsForm;
 
-// The warning types and the two reminder settings: how many days ahead a
-// warning is reminded, and whether the daily window shows after login.
+// The warning types and the reminder settings: how many days (and how many
+// kilometres) ahead a warning is reminded, and whether the daily window
+// shows after login.
 class TyjlxszForm : public QDialog {
   Q_OBJECT
 
@@ -25,6 +26,7 @@ class TyjlxszForm : public QDialog {
   void setNameDialog(TjbxxszsForm* dialog) { nameDialog_ = dialog; }
   DataGrid* grid() const { return grid_; }
   QLineEdit* advanceBox() const { return advance_; }
+  QLineEdit* distanceBox() const { return distance_; }
   QCheckBox* dailyBox() const { return daily_; }
 
  protected:
@@ -39,6 +41,7 @@ class TyjlxszForm : public QDialog {
   AppContext& ctx_;
   DataGrid* grid_;
   QLineEdit* advance_;
+  QLineEdit* distance_;
   QCheckBox* daily_;
   TjbxxszsForm* nameDialog_ = nullptr;
 };

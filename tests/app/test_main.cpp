@@ -139,7 +139,8 @@ TEST_F(MainTest, ShowsMenusToolBarNavigationTabsAndStatusBarBeforeLogin) {
   QTabWidget* tabs = m.recordTabs();
   QStringList tabTexts;
   for (int i = 0; i < tabs->count(); ++i) tabTexts << tabs->tabText(i);
-  EXPECT_EQ(tabTexts, (QStringList{u("出车记录"), u("加油记录"), u("维修记录"), u("今日提醒")}));
+  EXPECT_EQ(tabTexts, (QStringList{u("出车记录"), u("加油记录"), u("维修记录"), u("今日提醒"),
+                                   u("保养记录")}));
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_NE(m.vehiclePanel()->findChild<QLineEdit*>(u("输入车牌号码")), nullptr);
 

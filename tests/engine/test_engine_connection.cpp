@@ -38,9 +38,10 @@ TEST_F(ConnectionTest, FreshFileIsEncryptedAndHoldsTheInitialData) {
   c.connect(path, kKey);
   const auto tables = c.select(QStringLiteral(
       "select name from sqlite_master where type='table' and name<>'sqlite_sequence'"));
-  EXPECT_EQ(tables.rowCount(), 34);
-  // The 31 functions of the first version and 数据导入.
-  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 32);
+  // Version 4 added 保养记录.
+  EXPECT_EQ(tables.rowCount(), 35);
+  // The 31 functions of the first version, 数据导入 and 预警完成.
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 33);
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [预警提醒]")).toInt(), 1);
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [用户信息]")).toInt(), 1);
   const QString stored =
@@ -208,8 +209,8 @@ TEST_F(ConnectionTest, CompactedCopyOpensWithTheSameKeyAndRows) {
   c.connect(copy, kKey);
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [车辆品牌]")).toInt(), 10);
   EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), logic::kSchemaVersion);
-  // The 31 functions of the first version and 数据导入.
-  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 32);
+  // The 31 functions of the first version, 数据导入 and 预警完成.
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from [操作权限集合表]")).toInt(), 33);
   // An existing target is refused, never overwritten.
   EXPECT_THROW(engine::compactInto(path, copy, kKey), engine::EngineError);
 }

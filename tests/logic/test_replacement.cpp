@@ -494,9 +494,17 @@ void PrintTo(const Candidate& c, std::ostream* os) {
 
 const char* const kNotAFile = "还原失败：所选的还原文件不存在或不是文件，当前数据未作任何改动。";
 const char* const kNotABackup = "还原失败：所选文件不是有效的数据备份，当前数据未作任何改动。";
-// The program's version is 2.
-const char* const kNewerBackup =
-    "还原失败：数据文件的版本（4）比本程序（3）新，请使用新版程序。当前数据未作任何改动。";
+// A backup one version newer than the program.
+const char* newerBackupText() {
+  static const QByteArray text =
+      QString::fromUtf8(
+          "还原失败：数据文件的版本（%1）比本程序（%2）新，请使用新版程序。"
+          "当前数据未作任何改动。")
+          .arg(logic::kSchemaVersion + 1)
+          .arg(logic::kSchemaVersion)
+          .toUtf8();
+  return text.constData();
+}
 
 class Candidates : public DataFiles, public ::testing::WithParamInterface<Candidate> {};
 
@@ -693,7 +701,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QString::number(logic::kSchemaVersion + 1));
               return p;
             },
-            kNewerBackup},
+            newerBackupText()},
         Candidate{
             "leftover copy of an interrupted restore",
             [](const QString&, const QString& d, const QString& k, const QString&) -> QString {
@@ -774,7 +782,8 @@ TEST_F(DataFiles, BackupOfAnOlderVersionIsRestoredUpgraded) {
   const QString copy = dataFile() + QStringLiteral(".v1");
   EXPECT_EQ(filesIn(dataFolder()),
             (QStringList{QStringLiteral("car.cld"), QStringLiteral("car.cld.v1")}));
-  EXPECT_TRUE(done.message.startsWith(QString::fromUtf8("数据文件已由版本1升级到版本3：")))
+  EXPECT_TRUE(done.message.startsWith(
+      QString::fromUtf8("数据文件已由版本1升级到版本%1：").arg(logic::kSchemaVersion)))
       << done.message.toStdString();
   EXPECT_TRUE(done.message.endsWith(copy));
   Connection old;
@@ -789,13 +798,13 @@ TEST_F(DataFiles, BackupOfANewerVersionIsRefusedWithBothVersions) {
   {
     Connection c;
     c.connect(backup, key());
-    c.execute(QStringLiteral("PRAGMA user_version = 4"));
+    c.execute(QStringLiteral("PRAGMA user_version = %1").arg(logic::kSchemaVersion + 1));
   }
   open();
   const QByteArray before = bytesOf(dataFile());
   const logic::Outcome done = logic::restoreFrom(live, lock, dataFile(), backup, key());
   EXPECT_FALSE(done.ok);
-  EXPECT_EQ(done.message, QString::fromUtf8(kNewerBackup));
+  EXPECT_EQ(done.message, QString::fromUtf8(newerBackupText()));
   EXPECT_EQ(bytesOf(dataFile()), before);
   EXPECT_EQ(filesIn(dataFolder()), QStringList{QStringLiteral("car.cld")});
   ASSERT_TRUE(live.isConnected());

@@ -21,6 +21,7 @@
 #include "engine/snapshot.h"
 #include "logic/datafile.h"
 #include "logic/password.h"
+#include "logic/reminders.h"
 #include "logic/schema.h"
 #include "logic/settings.h"
 #include "logic/upgrade.h"
@@ -214,7 +215,8 @@ TEST_F(Upgrade, FileOfVersion1BecomesTodaysFileWithEveryRowKeptAndACopyBesideIt)
   EXPECT_EQ(logic::checkOpenDataFile(copy).problem, logic::DataFileProblem::None);
 
   const QString notice = logic::upgradeNotice(r);
-  EXPECT_TRUE(notice.startsWith(q("数据文件已由版本1升级到版本3："))) << notice.toStdString();
+  EXPECT_TRUE(notice.startsWith(q("数据文件已由版本1升级到版本%1：").arg(logic::kSchemaVersion)))
+      << notice.toStdString();
   EXPECT_TRUE(notice.contains(q("为数据表“出车登记”的字段“出车时间”建立索引")));
   EXPECT_TRUE(
       notice.contains(q("新增系统功能“数据导入”（系统维护），除超级用户外的操作人员暂不允许操作")));
@@ -254,7 +256,9 @@ TEST(UpgradeFrom2, TheImportFunctionComesSwitchedOffForEveryOtherOperator) {
   const logic::UpgradeReport r = logic::upgradeDataFile(c, file, key);
   ASSERT_TRUE(r.check.ok()) << r.check.detail.toStdString();
   EXPECT_EQ(r.from, 2);
-  EXPECT_EQ(versionOf(c), 3);
+  EXPECT_EQ(versionOf(c), logic::kSchemaVersion);
+  // Later versions may add functions of their own after it.
+  const int added = int(logic::permissionCatalogueAt(logic::kSchemaVersion).size() - v2.size());
   EXPECT_EQ(c.scalar(q("select count(*) from [操作权限集合表] where [系统功能名称]=:mc and "
                        "[系统功能类别]=:lb"),
                      {{QStringLiteral("mc"), q("数据导入")}, {QStringLiteral("lb"), q("系统维护")}})
@@ -264,11 +268,12 @@ TEST(UpgradeFrom2, TheImportFunctionComesSwitchedOffForEveryOtherOperator) {
     const auto grid = c.select(q("select [系统功能名称],[操作权限] from [工作人员操作权限] "
                                  "where [操作人员]=:czry order by rowid"),
                                {{QStringLiteral("czry"), q(op)}});
-    ASSERT_EQ(grid.rowCount(), int(v2.size()) + 1) << op;
+    ASSERT_EQ(grid.rowCount(), int(v2.size()) + added) << op;
     for (int i = 0; i < int(v2.size()); ++i)
       EXPECT_EQ(grid.at(i, 1).toBool(), i % 3 == 0) << op << " " << i;
     EXPECT_EQ(grid.at(int(v2.size()), 0).toString(), q("数据导入"));
-    EXPECT_FALSE(grid.at(int(v2.size()), 1).toBool());
+    for (int i = int(v2.size()); i < grid.rowCount(); ++i)
+      EXPECT_FALSE(grid.at(i, 1).toBool()) << op << " " << i;
   }
   EXPECT_EQ(c.scalar(q("select count(*) from [工作人员操作权限] where [操作人员]=:su"),
                      {{QStringLiteral("su"), q("超级用户")}})
@@ -308,7 +313,8 @@ TEST_P(UpgradePoints, AFailureLeavesTheFileAsItWas) {
   EXPECT_TRUE(reached);
   EXPECT_FALSE(r.check.ok());
   EXPECT_FALSE(r.upgraded());
-  EXPECT_TRUE(r.check.detail.startsWith(q("数据文件不能从版本1升级到版本3，未作任何改动：")))
+  EXPECT_TRUE(r.check.detail.startsWith(
+      q("数据文件不能从版本1升级到版本%1，未作任何改动：").arg(logic::kSchemaVersion)))
       << r.check.detail.toStdString();
   EXPECT_TRUE(r.check.detail.contains(QStringLiteral("injected failure")));
   EXPECT_EQ(versionOf(c), 1);
@@ -408,7 +414,7 @@ TEST_F(Upgrade, ANewerFileIsRefusedWithBothVersionsAndNothingWritten) {
     Connection c;
     c.connect(dataFile(), key());
     logic::upgradeDataFile(c, dataFile(), key());
-    c.execute(QStringLiteral("PRAGMA user_version = 4"));
+    c.execute(QStringLiteral("PRAGMA user_version = %1").arg(logic::kSchemaVersion + 1));
   }
   const QByteArray before = bytesOf(dataFile());
   const QStringList files = filesIn(folder());
@@ -417,7 +423,10 @@ TEST_F(Upgrade, ANewerFileIsRefusedWithBothVersionsAndNothingWritten) {
   const logic::DataFileCheck check = logic::checkOpenDataFile(c);
   EXPECT_EQ(check.problem, logic::DataFileProblem::Newer);
   EXPECT_EQ(logic::dataFileMessage(check, dataFile()),
-            q("数据文件的版本（4）比本程序（3）新，请使用新版程序。\n") + dataFile());
+            q("数据文件的版本（%1）比本程序（%2）新，请使用新版程序。\n")
+                    .arg(logic::kSchemaVersion + 1)
+                    .arg(logic::kSchemaVersion) +
+                dataFile());
   const logic::UpgradeReport r = logic::upgradeDataFile(c, dataFile(), key());
   EXPECT_FALSE(r.upgraded());
   c.disconnect();
@@ -435,6 +444,81 @@ TEST_F(Upgrade, AFileClaimingTheCurrentVersionWithoutItsIndexStillOpensButWithou
   const logic::DataFileCheck check = logic::checkOpenDataFile(c);
   EXPECT_EQ(check.problem, logic::DataFileProblem::Damaged);
   EXPECT_EQ(check.detail, q("缺少数据表“回车登记”"));
+}
+
+// Warnings due by distance and recurring ones come in by one step from a
+// file of the version before: every old warning keeps its meaning (a date,
+// once), the lists of an old file are what they were, the advance
+// distance takes its default and the new command its catalogue row,
+// switched off for every operator but 超级用户.
+TEST(UpgradeToDistanceReminders, AFileOfThePreviousVersionKeepsItsWarningsMeaning) {
+  logic::setHashCost(logic::HashCost::Minimum);
+  const int previous = logic::kDistanceRemindersVersion - 1;
+  QTemporaryDir dir;
+  const QString file = dir.path() + QStringLiteral("/data/car.cld");
+  const QString key = logic::Settings::defaultDatabaseKey();
+  testsupport::writeFileOfVersion(file, key, previous);
+  const QDate today(2026, 12, 15);
+  Connection c;
+  c.connect(file, key);
+  ASSERT_EQ(versionOf(c), previous);
+  testsupport::fillEveryTable(c);
+  c.execute(q("delete from [车辆预警]"));
+  for (const char* d : {"2026-12-14", "2026-12-15", "2026-12-18", "2026-12-19", "2026-12-16"})
+    c.execute(
+        q("insert into [车辆预警] ([车牌号码],[提醒时间],[预警类型]) values('京A1',:d,'年审')"),
+        {{QStringLiteral("d"), QString::fromUtf8(d)}});
+  const auto before = testsupport::everyRow(c);
+
+  const logic::UpgradeReport r = logic::upgradeDataFile(c, file, key);
+  ASSERT_TRUE(r.check.ok()) << r.check.detail.toStdString();
+  EXPECT_EQ(r.from, previous);
+  EXPECT_EQ(versionOf(c), logic::kSchemaVersion);
+  EXPECT_EQ(logic::checkOpenDataFile(c).problem, logic::DataFileProblem::None);
+  const QString notice = logic::upgradeNotice(r);
+  for (const char* line :
+       {"数据表“车辆预警”新增字段“提醒里程”", "数据表“预警提醒”新增字段“提前里程”",
+        "数据表“每日提醒”新增字段“状态”", "新增数据表“保养记录”",
+        "新增系统功能“预警完成”（基础档案），除超级用户外的操作人员暂不允许操作"})
+    EXPECT_TRUE(notice.contains(q(line))) << line;
+
+  // The old rows, unchanged, with no reading, no interval, not done; the
+  // catalogue and the permissions gain a row after them.
+  const auto after = testsupport::everyRow(c);
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    const auto& now = after.value(it.key());
+    ASSERT_GE(now.size(), it.value().size()) << it.key().toStdString();
+    for (qsizetype i = 0; i < it.value().size(); ++i)
+      EXPECT_EQ(now[i].mid(0, it.value()[i].size()), it.value()[i]) << it.key().toStdString();
+  }
+  EXPECT_EQ(c.scalar(q("select count(*) from [车辆预警] where [提醒里程] is null and [间隔月数] "
+                       "is null and [间隔里程] is null and [完成日期] is null"))
+                .toLongLong(),
+            5);
+  EXPECT_EQ(logic::readReminderSettings(c).advanceDistance, 500);
+  EXPECT_EQ(c.scalar(q("select count(*) from [保养记录]")).toLongLong(), 0);
+  // The lists of the first kind's rule: 15, 16 and 18 December.
+  EXPECT_EQ(logic::buildDailyList(c, today, 3), 3);
+  EXPECT_EQ(c.scalar(q("select count(*) from [每日提醒] where [状态] is null and [排序]=0 and "
+                       "[预警编号] is null"))
+                .toLongLong(),
+            3);
+  // 张三's permissions as they were, and the new one off.
+  const auto grid =
+      c.select(q("select [操作权限] from [工作人员操作权限] where [操作人员]=:czry "
+                 "and [系统功能名称]=:mc"),
+               {{QStringLiteral("czry"), q("张三")}, {QStringLiteral("mc"), q("预警完成")}});
+  ASSERT_EQ(grid.rowCount(), 1);
+  EXPECT_FALSE(grid.at(0, 0).toBool());
+  EXPECT_EQ(c.scalar(q("select count(*) from [操作权限集合表] where [系统功能名称]=:mc"),
+                     {{QStringLiteral("mc"), q("预警完成")}})
+                .toLongLong(),
+            1);
+  // The copy is the file of the previous version.
+  Connection copy;
+  copy.connect(r.copy, key);
+  EXPECT_EQ(versionOf(copy), previous);
+  EXPECT_EQ(testsupport::everyRow(copy), before);
 }
 
 }  // namespace

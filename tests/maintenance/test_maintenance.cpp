@@ -275,7 +275,7 @@ TEST_F(Maintenance, RestoreOfAnOlderBackupSaysItsUpgradeAndANewerIsRefused) {
   {
     engine::Connection c;
     c.connect(newer, app.folder.key());
-    c.execute(QStringLiteral("PRAGMA user_version = 4"));
+    c.execute(QStringLiteral("PRAGMA user_version = %1").arg(logic::kSchemaVersion + 1));
     engine::Connection o;
     o.connect(older, app.folder.key());
     testsupport::fillEveryTable(o);
@@ -290,16 +290,16 @@ TEST_F(Maintenance, RestoreOfAnOlderBackupSaysItsUpgradeAndANewerIsRefused) {
   }
   ASSERT_EQ(app.doubles.messages.shown.size(), 2);
   EXPECT_EQ(app.doubles.messages.shown[0].text,
-            QStringLiteral("还原失败：数据文件的版本（4）比本程序（3）新，请使用新版程序。"
-                           "当前数据未作任何改动。"));
+            QStringLiteral("还原失败：数据文件的版本（%1）比本程序（%2）新，请使用新版程序。"
+                           "当前数据未作任何改动。")
+                .arg(logic::kSchemaVersion + 1)
+                .arg(logic::kSchemaVersion));
   EXPECT_EQ(app.doubles.messages.shown[1].icon, platform::Icon::Warning);
-  EXPECT_EQ(
-      app.doubles.messages.shown[1].text,
-      QStringLiteral("恭喜，您已经恢复数据成功！\n数据文件已由版本1升级到版本3：\n"
-                     "为数据表“出车登记”的字段“出车时间”建立索引\n"
-                     "新增系统功能“数据导入”（系统维护），除超级用户外的操作人员暂不允许操作\n"
-                     "升级前的数据文件已另存为：\n") +
-          app.folder.paths.dataFile() + QStringLiteral(".v1"));
+  EXPECT_EQ(app.doubles.messages.shown[1].text,
+            QStringLiteral("恭喜，您已经恢复数据成功！\n数据文件已由版本1升级到版本%1：\n")
+                    .arg(logic::kSchemaVersion) +
+                testsupport::upgradeLines(1) + QStringLiteral("\n升级前的数据文件已另存为：\n") +
+                app.folder.paths.dataFile() + QStringLiteral(".v1"));
   EXPECT_EQ(app.dm.mainADOC.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
             logic::kSchemaVersion);
   expectConnectionUsable();

@@ -339,4 +339,66 @@ TEST_F(PanelTest, LongValuesKeepTheColumnsAndShowWholeInToolTips) {
   EXPECT_EQ(panel()->grid(2)->columnWidth(1), 80);
 }
 
+// The current reading beside the details, why each reminder is due, "已完成"
+// on the tab of reminders behind its gate, and what was done on the tab
+// "保养记录" and its printed list.
+TEST_F(PanelTest, TheCurrentReadingDoneRemindersAndTheirRecord) {
+  app.exec(QStringLiteral("update [车辆档案] set [初始里程]='12000' where [车牌号码]='京A1'"));
+  app.exec(
+      QStringLiteral("insert into [公里数登记] ([登记日期],[车牌号码],[月末里程数]) "
+                     "values('2026-12-10','京A1',12500)"));
+  warning("京A1", "2026-12-16");
+  app.exec(
+      QStringLiteral("insert into [车辆预警] ([车牌号码],[预警类型],[提醒里程]) "
+                     "values('京A1','换油',12800)"));
+  enter(QStringLiteral("京A1"));
+  EXPECT_EQ(panel()->readingValue()->text(), QStringLiteral("12500"));
+  DataGrid* reminders = panel()->grid(3);
+  ASSERT_EQ(rows(3), 2);
+  EXPECT_EQ(reminders->model()->index(0, 5).data().toString(), QStringLiteral("还有1天"));
+  EXPECT_EQ(reminders->model()->index(1, 5).data().toString(), QStringLiteral("还有300公里"));
+  EXPECT_EQ(rows(4), 0);
+  QPushButton* done = reminders->parentWidget()->findChild<QPushButton*>(QStringLiteral("已完成"));
+  ASSERT_NE(done, nullptr);
+
+  // An operator without the permission is refused.
+  app.session.setSignedInOperator(QStringLiteral("张三"));
+  QTest::mouseClick(done, Qt::LeftButton);
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("对不起，您无权进行预警完成操作！"));
+  EXPECT_TRUE(app.doubles.modal.shownTitles.isEmpty());
+  app.session.setSignedInOperator(QStringLiteral("超级用户"));
+
+  app.dm.ADODS_cljrtx.setRecNo(1);
+  app.doubles.modal.then([&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("预警完成"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("确定")), Qt::LeftButton);
+  });
+  QTest::mouseClick(done, Qt::LeftButton);
+  EXPECT_EQ(rows(3), 1);
+  ASSERT_EQ(rows(4), 1);
+  const auto* history = panel()->grid(4)->model();
+  QStringList titles, cells;
+  for (int c = 0; c < history->columnCount(); ++c) {
+    titles << history->headerData(c, Qt::Horizontal).toString();
+    cells << history->index(0, c).data().toString();
+  }
+  EXPECT_EQ(cells.at(int(titles.indexOf(QStringLiteral("预警类型")))), QStringLiteral("换油"));
+  EXPECT_EQ(cells.at(int(titles.indexOf(QStringLiteral("完成里程")))), QStringLiteral("12500"));
+  EXPECT_EQ(cells.at(int(titles.indexOf(QStringLiteral("操作人员")))), QStringLiteral("超级用户"));
+  // Printed through the list report.
+  QStringList previews;
+  app.doubles.modal.then([&](QDialog* d) {
+    previews << d->windowTitle();
+    d->reject();
+  });
+  QTest::mouseClick(
+      panel()->grid(4)->parentWidget()->findChild<QPushButton*>(QStringLiteral("打印")),
+      Qt::LeftButton);
+  EXPECT_EQ(previews.size(), 1);
+  // Cleared: no reading, no record.
+  click("清除信息");
+  EXPECT_TRUE(panel()->readingValue()->text().isEmpty());
+  EXPECT_EQ(rows(4), 0);
+}
+
 }  // namespace

@@ -210,6 +210,15 @@ void PrintTo(const BadFileCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// The refusal of a file one version newer than the program.
+const char* newerText() {
+  static const QByteArray text = q("数据文件的版本（%1）比本程序（%2）新，请使用新版程序。")
+                                     .arg(logic::kSchemaVersion + 1)
+                                     .arg(logic::kSchemaVersion)
+                                     .toUtf8();
+  return text.constData();
+}
+
 const BadFileCase kBadFiles[] = {
     {"missing", [](const auto& f) { QFile::remove(f.paths.dataFile()); }, "数据文件不存在：", ""},
     {"no data folder", [](const auto& f) { QDir(f.paths.dataFolder()).removeRecursively(); },
@@ -300,9 +309,9 @@ const BadFileCase kBadFiles[] = {
      [](const auto& f) {
        engine::Connection c;
        c.connect(f.paths.dataFile(), f.key());
-       c.execute(QStringLiteral("PRAGMA user_version = 4"));
+       c.execute(QStringLiteral("PRAGMA user_version = %1").arg(logic::kSchemaVersion + 1));
      },
-     "数据文件的版本（4）比本程序（3）新，请使用新版程序。", ""},
+     newerText(), ""},
     {"cut short",
      [](const auto& f) { writeFile(f.paths.dataFile(), readAll(f.paths.dataFile()).left(8192)); },
      "数据文件已损坏：", "database disk image is malformed"},
@@ -374,10 +383,8 @@ TEST(StartUp, AnOlderDataFileIsUpgradedAndTheUserToldOnce) {
     const auto& m = doubles.messages.shown.first();
     EXPECT_EQ(m.icon, platform::Icon::Warning);
     EXPECT_EQ(m.caption, QStringLiteral("提示信息"));
-    EXPECT_EQ(m.text, q("数据文件已由版本1升级到版本3：\n"
-                        "为数据表“出车登记”的字段“出车时间”建立索引\n"
-                        "新增系统功能“数据导入”（系统维护），除超级用户外的操作人员暂不允许操作\n"
-                        "升级前的数据文件已另存为：\n") +
+    EXPECT_EQ(m.text, q("数据文件已由版本1升级到版本%1：\n").arg(logic::kSchemaVersion) +
+                          testsupport::upgradeLines(1) + q("\n升级前的数据文件已另存为：\n") +
                           data + QStringLiteral(".v1"));
     EXPECT_FALSE(program.windows()->login->isVisible());
     EXPECT_EQ(program.dm().mainADOC.scalar(QStringLiteral("PRAGMA user_version")).toInt(),
@@ -400,8 +407,11 @@ TEST(StartUp, AFailedUpgradeIsARefusalThatLeavesTheFileAsItWas) {
   logic::setUpgradeHook([](const QString& at) {
     if (at == QStringLiteral("version")) throw engine::EngineError(QStringLiteral("injected"));
   });
-  expectRefused(folder, message("无法打开数据文件：", folder.paths.dataFile(),
-                                q("数据文件不能从版本1升级到版本3，未作任何改动：injected")));
+  expectRefused(
+      folder,
+      message(
+          "无法打开数据文件：", folder.paths.dataFile(),
+          q("数据文件不能从版本1升级到版本%1，未作任何改动：injected").arg(logic::kSchemaVersion)));
   logic::setUpgradeHook({});
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "logic/password.h"
+#include "logic/upgrade.h"
 
 namespace testsupport {
 
@@ -153,6 +154,26 @@ void writeVersion1File(const QString& path, const QString& key) {
     c.execute(QStringLiteral("PRAGMA user_version = 1"));
   });
   c.disconnect();
+}
+
+void writeFileOfVersion(const QString& path, const QString& key, int version) {
+  writeVersion1File(path, key);
+  if (version <= 1) return;
+  engine::Connection c;
+  c.connect(path, key);
+  c.transaction([&] {
+    for (const auto& step : logic::upgradeSteps())
+      if (step.from < version) step.run(c);
+    c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(version));
+  });
+  c.disconnect();
+}
+
+QString upgradeLines(int from) {
+  QStringList lines;
+  for (const auto& step : logic::upgradeSteps())
+    if (step.from >= from) lines << step.done;
+  return lines.join(QLatin1Char('\n'));
 }
 
 void fillEveryTable(engine::Connection& c) {

@@ -23,6 +23,14 @@ const QStringList& version1Statements();
 // 用户信息 row, user_version 1.
 void writeVersion1File(const QString& path, const QString& key);
 
+// Writes a data file of an earlier version: the version-1 file above,
+// brought to version by the upgrade steps up to it, as a user's file of
+// that version was.
+void writeFileOfVersion(const QString& path, const QString& key, int version);
+
+// What the upgrade of a file of version from says it added, one line each.
+QString upgradeLines(int from);
+
 // Puts rows into every table of the open file, whatever its version: two
 // in each (a 车辆档案 row and one of each per-vehicle table for the plate
 // 京A12345 among them) and an ordinary operator 张三 with a permission

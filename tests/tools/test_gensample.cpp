@@ -48,9 +48,13 @@ QString q(const char* s) {
 }
 
 // Every row of a table, in table order, as one text.
-QString dump(SampleFile& f, const QString& table) {
-  const auto rs =
-      f.rows(QStringLiteral("select * from [") + table + QStringLiteral("] order by rowid"));
+// The rows of a table, of the columns given (none: all of them).
+QString dump(SampleFile& f, const QString& table, const QStringList& columns = {}) {
+  QStringList cols;
+  for (const QString& c : columns) cols << QLatin1Char('[') + c + QLatin1Char(']');
+  const auto rs = f.rows(QStringLiteral("select ") +
+                         (cols.isEmpty() ? QStringLiteral("*") : cols.join(QLatin1Char(','))) +
+                         QStringLiteral(" from [") + table + QStringLiteral("] order by rowid"));
   QString out;
   for (const auto& v : rs.cells) out += v.toString() + QLatin1Char('|');
   return out;
@@ -87,7 +91,8 @@ TEST(SampleData, AFileOfVersion1TakesTheSameRows) {
     const auto rs =
         c.select(QStringLiteral("select * from [") + t + QStringLiteral("] order by rowid"));
     for (const auto& v : rs.cells) rows += v.toString() + QLatin1Char('|');
-    EXPECT_EQ(rows, dump(today, t)) << t.toStdString();
+    // Today's file has the columns of later versions after them.
+    EXPECT_EQ(rows, dump(today, t, rs.columns)) << t.toStdString();
   }
 }
 
@@ -151,6 +156,11 @@ TEST(SampleData, DatesLieInTheRangeAndMoneyHasTwoDecimals) {
       if (col.type == QStringLiteral("DATE") || col.type == QStringLiteral("DATETIME")) {
         const auto rs = f.rows(sql);
         const QString where = t + QLatin1Char('.') + col.name;
+        // The sample's warnings are all open: none was done.
+        if (t == q("车辆预警") && col.name == q("完成日期")) {
+          EXPECT_EQ(rs.at(0, 2).toLongLong(), 0);
+          continue;
+        }
         EXPECT_EQ(rs.at(0, 2).toLongLong(), kRows) << where.toStdString();
         EXPECT_GE(rs.at(0, 0).toString(), first) << where.toStdString();
         EXPECT_LE(rs.at(0, 1).toString(), t == q("车辆预警") ? lastWarning : last)

@@ -17,6 +17,7 @@
 #include "kit/datagrid.h"
 #include "kit/entryform.h"
 #include "kit/jbxxszs.h"
+#include "kit/yjwc.h"
 #include "warnings/clyj.h"
 #include "warnings/clyjreport.h"
 #include "warnings/clyjsz.h"
@@ -552,7 +553,18 @@ TEST_F(DailyTest, TheWindowListsByDateBlinksAndCloseSavesTheBox) {
     EXPECT_EQ(column(win()->grid(), 0), (QStringList{QStringLiteral("京A1"), QStringLiteral("京B2"),
                                                      QStringLiteral("京C3")}));
     EXPECT_EQ(widths(win()->grid(), 5), (QVector<int>{80, 80, 110, 80, 80}));
-    EXPECT_EQ(win()->grid()->model()->columnCount(), 5);
+    // The five columns, then why each is due; the list's order and the
+    // warning's key hidden.
+    QStringList shownTitles;
+    for (int c = 0; c < win()->grid()->model()->columnCount(); ++c)
+      if (!win()->grid()->isColumnHidden(c) && win()->grid()->columnWidth(c) > 0)
+        shownTitles << win()->grid()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shownTitles, (QStringList{QStringLiteral("车牌号码"), QStringLiteral("驾驶员"),
+                                        QStringLiteral("联系电话"), QStringLiteral("提醒时间"),
+                                        QStringLiteral("预警类型"), QStringLiteral("状态")}));
+    EXPECT_EQ(column(win()->grid(), 5),
+              (QStringList{QStringLiteral("今天到期"), QStringLiteral("还有1天"),
+                           QStringLiteral("还有3天")}));
     EXPECT_EQ(win()->blinkTimer()->interval(), 600);
     EXPECT_TRUE(win()->blinkTimer()->isActive());
     // Each tick toggles the icon.
@@ -582,7 +594,7 @@ TEST_F(DailyTest, TheWindowListsByDateBlinksAndCloseSavesTheBox) {
 TEST_F(DailyTest, TheWindowSaysHowManyItListsAndCanBeEnlarged) {
   setDaily(true);
   const QSize designed = win()->size();
-  EXPECT_EQ(designed, QSize(560, 320));
+  EXPECT_EQ(designed, QSize(740, 320));
   QStringList counts;
   app.doubles.modal.then([&](QDialog*) { counts << win()->countLabel()->text(); });
   win()->remindFromToolBar();
@@ -648,6 +660,173 @@ TEST_F(DailyTest, AFailedBuildShowsTheMessageKeepsTheListAndShowsNoWindow) {
     EXPECT_EQ(listedPlates(),
               (QStringList{QStringLiteral("京A1"), QStringLiteral("京B2"), QStringLiteral("坏")}));
   }
+}
+
+// ---- warnings due by distance, recurring ones, and what was done --------
+
+using engine::Value;
+
+Value day(int y, int m, int d) {
+  return Value(QDate(y, m, d));
+}
+
+class DistanceTest : public WarningsTest {
+ protected:
+  void SetUp() override {
+    w().setCompletion([this]() -> WarningCompletion* { return w().yjwc; });
+    app.exec(
+        QStringLiteral("insert into [车辆档案] ([车牌号码],[初始里程]) values('京A1','15800')"));
+    type(QStringLiteral("换油"));
+  }
+  qint64 warnBy(const Value& date, const Value& reading, const Value& months, const Value& every) {
+    app.exec(QStringLiteral("insert into [车辆预警] ([车牌号码],[驾驶员],[联系电话],[提醒时间],"
+                            "[预警类型],[提醒里程],[间隔月数],[间隔里程]) "
+                            "values('京A1','张三','010-1',:txsj,'换油',:txlc,:jgys,:jglc)"),
+             {{QStringLiteral("txsj"), date},
+              {QStringLiteral("txlc"), reading},
+              {QStringLiteral("jgys"), months},
+              {QStringLiteral("jglc"), every}});
+    return app.dm.mainADOC.lastInsertRowId();
+  }
+  // The done dialog, answered with a remark and "确定".
+  void doneWith(const QString& remark, const QString& expectedReading) {
+    app.doubles.modal.then([this, remark, expectedReading](QDialog* d) {
+      EXPECT_EQ(d->windowTitle(), QStringLiteral("预警完成"));
+      EXPECT_EQ(w().yjwc->dateBox()->value(), QDate(2026, 12, 15));
+      EXPECT_EQ(w().yjwc->readingBox()->text(), expectedReading);
+      w().yjwc->remarkBox()->setText(remark);
+      click(button(d, "确定"));
+    });
+  }
+};
+
+TEST_F(DistanceTest, TheEntryFormTakesAReadingAndIntervalsAndRefusesWhatItCannotStore) {
+  vehicle(QStringLiteral("京B2"));
+  TclyjForm* reg = w().clyj;
+  TclyjszForm* form = w().clyjsz;
+  auto edit = [&](const char* c) {
+    return qobject_cast<QLineEdit*>(form->field(QString::fromUtf8(c)));
+  };
+  app.doubles.modal.then([&](QDialog*) {
+    app.doubles.modal.then([&](QDialog*) {
+      selectChoice(qobject_cast<QComboBox*>(form->field(QStringLiteral("预警类型"))),
+                   QStringLiteral("换油"));
+      selectChoice(qobject_cast<QComboBox*>(form->field(QStringLiteral("车牌号码"))),
+                   QStringLiteral("京B2"));
+      qobject_cast<DateBox*>(form->field(QStringLiteral("提醒时间")))->setNull();
+      const struct {
+        const char* reading;
+        const char* months;
+        const char* every;
+        const char* refusal;
+      } refused[] = {
+          {"", "", "", "提醒时间和提醒里程不能都为空！"},
+          {"12.5", "", "", "提醒里程必须在0到2147483647之间！"},
+          {"99999999999", "", "", "提醒里程必须在0到2147483647之间！"},
+          {"15000", "0", "", "间隔月数必须在1到1200之间！"},
+          {"15000", "-1", "", "间隔月数必须在1到1200之间！"},
+          {"15000", "", "0", "间隔里程必须在1到2147483647之间！"},
+      };
+      for (const auto& k : refused) {
+        SCOPED_TRACE(k.refusal);
+        app.doubles.messages.clear();
+        edit("提醒里程")->setText(QString::fromUtf8(k.reading));
+        edit("间隔月数")->setText(QString::fromUtf8(k.months));
+        edit("间隔里程")->setText(QString::fromUtf8(k.every));
+        click(button(form, "保存"));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(app.doubles.messages.lastText(), QString::fromUtf8(k.refusal));
+      }
+      edit("提醒里程")->setText(QStringLiteral("15000"));
+      edit("间隔月数")->setText(QStringLiteral("6"));
+      edit("间隔里程")->clear();
+      click(button(form, "保存"));
+      EXPECT_FALSE(form->isVisible());
+    });
+    click(reg->button(QStringLiteral("增加登记")));
+  });
+  reg->openRegister();
+  EXPECT_EQ(app.count(QStringLiteral("车辆预警")), 1);
+  const auto rs =
+      app.rows(QStringLiteral("select [提醒时间],[提醒里程],[间隔月数],[间隔里程],"
+                              "[完成日期] from [车辆预警]"));
+  EXPECT_TRUE(rs.at(0, 0).isNull());
+  EXPECT_EQ(rs.at(0, 1).toLongLong(), 15000);
+  EXPECT_EQ(rs.at(0, 2).toLongLong(), 6);
+  EXPECT_TRUE(rs.at(0, 3).isNull());
+  EXPECT_TRUE(rs.at(0, 4).isNull());
+}
+
+TEST_F(DistanceTest, TheSettingsKeepTheAdvanceDistance) {
+  app.doubles.modal.then([&](QDialog*) {
+    EXPECT_EQ(w().yjlxsz->distanceBox()->text(), QStringLiteral("500"));
+    w().yjlxsz->distanceBox()->setText(QStringLiteral("99999999999"));
+    click(button(w().yjlxsz, "保存"));
+    EXPECT_EQ(app.doubles.messages.lastText(),
+              QStringLiteral("提前提醒公里数必须在0到2147483647之间！"));
+    w().yjlxsz->distanceBox()->setText(QStringLiteral("800"));
+    click(button(w().yjlxsz, "保存"));
+  });
+  w().yjlxsz->openWindow();
+  EXPECT_EQ(setting("提前里程").toLongLong(), 800);
+  EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("设置保存成功！"));
+}
+
+TEST_F(DistanceTest, TheDailyWindowSaysWhyAndDoneMovesARecurringWarningOn) {
+  const qint64 oil = warnBy(day(2026, 12, 1), qint64(15000), qint64(6), qint64(5000));
+  warn(QStringLiteral("京A1"), QStringLiteral("2026-12-16"));
+  QStringList seen;
+  app.doubles.modal.then([&](QDialog*) {
+    seen = column(w().mrtx->grid(), 5);
+    // Refused by the gate: nothing asked, nothing written.
+    QStringList asked;
+    w().yjwc->setGate([&](const QString& f, QWidget*) {
+      asked << f;
+      return false;
+    });
+    click(button(w().mrtx, "已完成"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("预警完成")});
+    EXPECT_EQ(app.count(QStringLiteral("保养记录")), 0);
+    w().yjwc->setGate({});
+    app.dm.ADODS_mrtx.setRecNo(0);
+    doneWith(QStringLiteral("全合成"), QStringLiteral("15800"));
+    click(button(w().mrtx, "已完成"));
+    EXPECT_EQ(column(w().mrtx->grid(), 0), QStringList{QStringLiteral("京A1")});
+    EXPECT_EQ(w().mrtx->countLabel()->text(), QStringLiteral("共 1 条"));
+    click(button(w().mrtx, "关闭"));
+  });
+  w().mrtx->remindFromToolBar();
+  EXPECT_EQ(seen,
+            (QStringList{QStringLiteral("已超期14天；已超出800公里"), QStringLiteral("还有1天")}));
+  const auto rs = app.rows(QStringLiteral("select [提醒时间],[提醒里程] from [车辆预警] "
+                                          "where [编号]=:bh"),
+                           {{QStringLiteral("bh"), oil}});
+  EXPECT_EQ(rs.at(0, 0).toDate(), QDate(2027, 6, 15));
+  EXPECT_EQ(rs.at(0, 1).toLongLong(), 20800);
+  const auto h = app.rows(QStringLiteral("select [完成里程],[备注] from [保养记录]"));
+  ASSERT_EQ(h.rowCount(), 1);
+  EXPECT_EQ(h.at(0, 0).toLongLong(), 15800);
+  EXPECT_EQ(h.at(0, 1).toString(), QStringLiteral("全合成"));
+}
+
+TEST_F(DistanceTest, TheRegisterShowsTheCurrentReadingAndDoneClosesAOneOffWarning) {
+  const qint64 tyre = warnBy(day(2026, 12, 5), qint64(16000), Value(), Value());
+  app.doubles.modal.then([&](QDialog*) {
+    EXPECT_EQ(w().clyj->readingLabel()->text(), QStringLiteral("当前里程：15800（京A1）"));
+    doneWith(QString(), QStringLiteral("15800"));
+    click(w().clyj->findChild<QToolButton*>(QStringLiteral("已完成")));
+    // Done once: a second time says so.
+    app.doubles.messages.clear();
+    click(w().clyj->findChild<QToolButton*>(QStringLiteral("已完成")));
+    EXPECT_EQ(app.doubles.messages.lastText(), QStringLiteral("该预警已不存在或已完成！"));
+  });
+  w().clyj->openRegister();
+  EXPECT_EQ(app.rows(QStringLiteral("select [完成日期] from [车辆预警] where [编号]=:bh"),
+                     {{QStringLiteral("bh"), tyre}})
+                .at(0, 0)
+                .toDate(),
+            QDate(2026, 12, 15));
+  EXPECT_EQ(app.count(QStringLiteral("保养记录")), 1);
 }
 
 }  // namespace
