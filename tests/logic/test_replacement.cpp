@@ -28,6 +28,7 @@
 #include "logic/schema.h"
 #include "logic/settings.h"
 #include "support/disk.h"
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/version1.h"
 
@@ -39,21 +40,14 @@ namespace {
 
 using engine::Connection;
 using logic::DataFileLock;
-
-QByteArray bytesOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::bytesOf;
+using testsupport::filesIn;
+using testsupport::inChild;
 
 void writeBytes(const QString& path, const QByteArray& b) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(b);
-}
-
-QStringList filesIn(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                QDir::Name);
 }
 
 qint64 countOf(Connection& c, const QString& table) {
@@ -72,26 +66,6 @@ void addRows(Connection& c, int n, const QString& plate) {
         c.execute(QStringLiteral("insert into [") + t + QStringLiteral("] ([车牌号码]) values(:p)"),
                   {{QStringLiteral("p"), plate}});
   });
-}
-
-// Runs fn in a child process and gives its exit status (-signal when it
-// was killed). The child ends with _exit, so nothing of the parent's is
-// torn down in it.
-int inChild(const std::function<int()>& fn) {
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int rc = 99;
-    try {
-      rc = fn();
-    } catch (...) {
-      rc = 98;
-    }
-    _exit(rc);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 // A process that may not grow any file past limit bytes; a write past it

@@ -25,6 +25,7 @@
 #include "logic/schema.h"
 #include "logic/settings.h"
 #include "logic/upgrade.h"
+#include "support/files.h"
 #include "support/version1.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -34,36 +35,12 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 using engine::Connection;
+using testsupport::bytesOf;
+using testsupport::filesIn;
+using testsupport::inChild;
 
 QString q(const char* s) {
   return QString::fromUtf8(s);
-}
-
-QByteArray bytesOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList filesIn(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                QDir::Name);
-}
-
-int inChild(const std::function<int()>& fn) {
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int rc = 99;
-    try {
-      rc = fn();
-    } catch (...) {
-      rc = 98;
-    }
-    _exit(rc);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 // A privileged process without the rights to pass over file permissions.

@@ -25,6 +25,7 @@
 #include "logic/datafile.h"
 #include "logic/schema.h"
 #include "logic/settings.h"
+#include "support/files.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -32,6 +33,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
+
+using testsupport::lockHolder;
 
 const char kDesktopId[] = "example.lumora.Lumora";
 
@@ -79,20 +82,6 @@ QMap<QString, QByteArray> files(const QString& folder) {
         QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
   }
   return out;
-}
-
-// The process holding the flock on a file, from the kernel's list; 0: none.
-qint64 lockHolder(const QString& file) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(file).constData(), &st) != 0) return 0;
-  QFile f(QStringLiteral("/proc/locks"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    const QList<QByteArray> w = line.simplified().split(' ');
-    if (w.size() < 6 || w[1] != "FLOCK") continue;
-    if (w[5].split(':').value(2).toULongLong() == quint64(st.st_ino)) return w[4].toLongLong();
-  }
-  return 0;
 }
 
 // In a painting log: a window of that class was drawn.

@@ -38,6 +38,7 @@
 #include "shell/program.h"
 #include "shell/shell_fixture.h"
 #include "support/disk.h"
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/version1.h"
 
@@ -47,6 +48,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
+
+using testsupport::lockHolder;
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -480,21 +483,6 @@ TEST(StartUp, UnwritableDataFileIsSaidBeforeLogin) {
   if (!skipped.isEmpty())
     GTEST_SKIP() << "chattr +i is not available here: "
                  << skipped.join(QStringLiteral(", ")).toStdString();
-}
-
-// The process holding the flock on a file, from the kernel's list; 0: none.
-qint64 lockHolder(const QString& file) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(file).constData(), &st) != 0) return 0;
-  QFile f(QStringLiteral("/proc/locks"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; waiters have "->".
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    const QList<QByteArray> w = line.simplified().split(' ');
-    if (w.size() < 6 || w[1] != "FLOCK") continue;
-    if (w[5].split(':').value(2).toULongLong() == quint64(st.st_ino)) return w[4].toLongLong();
-  }
-  return 0;
 }
 
 // A full disk is said as such, not as a file that cannot be written.
