@@ -41,6 +41,7 @@ namespace {
 using engine::Connection;
 using logic::DataFileLock;
 using testsupport::bytesOf;
+using testsupport::dropFileOverrides;
 using testsupport::filesIn;
 using testsupport::inChild;
 
@@ -74,19 +75,6 @@ void limitFileSize(qint64 limit) {
   signal(SIGXFSZ, SIG_IGN);
   const rlimit r{rlim_t(limit), rlim_t(limit)};
   setrlimit(RLIMIT_FSIZE, &r);
-}
-
-// A privileged process without the rights to pass over file permissions,
-// so that a read-only folder refuses it as it refuses any user.
-void dropFileOverrides() {
-  __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2] = {};
-  syscall(SYS_capget, &hdr, data);
-  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-    data[cap / 32].effective &= ~(1u << (cap % 32));
-    data[cap / 32].permitted &= ~(1u << (cap % 32));
-  }
-  syscall(SYS_capset, &hdr, data);
 }
 
 // A program folder with its data file; the tests that run the commands in

@@ -36,23 +36,12 @@ namespace {
 
 using engine::Connection;
 using testsupport::bytesOf;
+using testsupport::dropFileOverrides;
 using testsupport::filesIn;
 using testsupport::inChild;
 
 QString q(const char* s) {
   return QString::fromUtf8(s);
-}
-
-// A privileged process without the rights to pass over file permissions.
-void dropFileOverrides() {
-  __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2] = {};
-  syscall(SYS_capget, &hdr, data);
-  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-    data[cap / 32].effective &= ~(1u << (cap % 32));
-    data[cap / 32].permitted &= ~(1u << (cap % 32));
-  }
-  syscall(SYS_capset, &hdr, data);
 }
 
 // The schema as the file holds it: each table's columns with their types,

@@ -15,6 +15,9 @@ QStringList filesIn(const QString& folder);
 // was killed). The child ends with _exit, so nothing of the parent's is
 // torn down in it.
 int inChild(const std::function<int()>& fn);
+// Takes from this privileged process the rights to pass over file
+// permissions, so that a read-only folder refuses it as it refuses any user.
+void dropFileOverrides();
 // The process holding the flock on a file, from the kernel's list; 0: none.
 qint64 lockHolder(const QString& file);
 
